@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs every Debian package the project builds, tests or packs assets with.
+# Quiet and quick when everything is already present; otherwise runs apt-get update first.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  build-essential cmake ninja-build pkg-config git clang libclang-rt-14-dev
+  # engine backends and data formats
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libpugixml-dev zlib1g-dev libzstd-dev libsqlite3-dev libcurl4-openssl-dev
+  libjpeg-dev libpng-dev
+  # platform bridge (JNI under a real JVM)
+  default-jdk-headless
+  # fonts: Latin and Chinese text
+  fonts-dejavu-core fonts-wqy-microhei
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb xauth
+  # asset pipeline: vector art, sounds
+  librsvg2-dev libcairo2-dev sox
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "setup: installing ${missing[*]}"
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
