@@ -102,13 +102,17 @@ void FileUtils::setResourceRoot(const std::string& path) {
     resourceRoot_ = path.empty() ? defaultResourceRoot() : path;
 }
 
-void FileUtils::setSearchPaths(std::vector<std::string> paths) { searchPaths_ = std::move(paths); }
+void FileUtils::setSearchPaths(std::vector<std::string> paths) {
+    searchPaths_ = std::move(paths);
+}
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     searchPaths_.insert(front ? searchPaths_.begin() : searchPaths_.end(), path);
 }
 
-void FileUtils::setFileNameConverter(FileNameConverter converter) { fileNameConverter_ = std::move(converter); }
+void FileUtils::setFileNameConverter(FileNameConverter converter) {
+    fileNameConverter_ = std::move(converter);
+}
 
 std::string FileUtils::resolve(const std::string& name, EntryKind kind) const {
     if (name.empty()) return {};
@@ -129,7 +133,9 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     return resolve(name, EntryKind::File);
 }
 
-bool FileUtils::isFileExist(const std::string& name) const { return !resolve(name, EntryKind::File).empty(); }
+bool FileUtils::isFileExist(const std::string& name) const {
+    return !resolve(name, EntryKind::File).empty();
+}
 
 bool FileUtils::isDirectoryExist(const std::string& path) const {
     return !resolve(path, EntryKind::Directory).empty();
@@ -181,7 +187,9 @@ std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& name) c
     return readWhole<std::vector<unsigned char>>(name);
 }
 
-std::string FileUtils::getStringFromFile(const std::string& name) const { return readWhole<std::string>(name); }
+std::string FileUtils::getStringFromFile(const std::string& name) const {
+    return readWhole<std::string>(name);
+}
 
 std::vector<std::string> FileUtils::listFiles(const std::string& dirPath) const {
     const std::string directory = resolve(dirPath, EntryKind::Directory);
@@ -191,10 +199,11 @@ std::vector<std::string> FileUtils::listFiles(const std::string& dirPath) const 
     }
     std::vector<std::string> entries;
     std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(directory, error)) {
-        std::string path = entry.path().string();
+    // Stepping with an error code: a directory that vanishes mid-listing ends the list instead of throwing.
+    for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+        std::string path = it->path().string();
         std::error_code kindError;
-        if (entry.is_directory(kindError)) path += '/';
+        if (it->is_directory(kindError)) path += '/';
         entries.push_back(std::move(path));
     }
     if (error) logMessage("cannot list '%s': %s", directory.c_str(), error.message().c_str());
@@ -267,6 +276,8 @@ std::string FileUtils::getWritablePath() const {
     return path;
 }
 
-void FileUtils::setWritablePath(const std::string& path) { writablePath_ = path; }
+void FileUtils::setWritablePath(const std::string& path) {
+    writablePath_ = path;
+}
 
 }  // namespace engine

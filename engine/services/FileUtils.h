@@ -59,7 +59,7 @@ public:
     // The parent directory must exist. Returns false and logs on failure; the old file then stays.
     bool writeStringToFile(std::string_view data, const std::string& path) const;
     bool writeDataToFile(const std::vector<unsigned char>& data, const std::string& path) const;
-    bool removeFile(const std::string& path) const;      // regular files only; false when nothing removed
+    bool removeFile(const std::string& path) const;       // regular files only; false when nothing removed
     bool createDirectory(const std::string& path) const;  // with missing parents; true if it exists after
 
     // The directory for saved data, ending in '/', created when missing. Default: $TILEPOP_DATA_DIR if

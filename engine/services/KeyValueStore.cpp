@@ -85,10 +85,11 @@ struct KeyValueStore::Database {
             return classify(rc, false);
         }
         sqlite3_busy_timeout(handle, kBusyTimeoutMs);
-        rc = sqlite3_exec(handle, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+        rc = sqlite3_exec(handle, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr,
+                          nullptr);
         if (rc == SQLITE_OK) {
-            rc = sqlite3_exec(handle, "CREATE TABLE IF NOT EXISTS data(key TEXT PRIMARY KEY, value TEXT)", nullptr,
-                              nullptr, nullptr);
+            rc = sqlite3_exec(handle, "CREATE TABLE IF NOT EXISTS data(key TEXT PRIMARY KEY, value TEXT)",
+                              nullptr, nullptr, nullptr);
         }
         if (rc != SQLITE_OK) {
             why = lastError();
@@ -107,7 +108,7 @@ struct KeyValueStore::Database {
             const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
             if (!key || !value) continue;  // a NULL written by another tool reads as a missing key
             rows.insert_or_assign(std::string(key, sqlite3_column_bytes(select, 0)),
-                                    std::string(value, sqlite3_column_bytes(select, 1)));
+                                  std::string(value, sqlite3_column_bytes(select, 1)));
         }
         sqlite3_finalize(select);
         if (rc == SQLITE_DONE) {
@@ -116,7 +117,8 @@ struct KeyValueStore::Database {
                                     "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                                     -1, &upsert, nullptr);
         }
-        if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(handle, "DELETE FROM data WHERE key = ?1", -1, &remove, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_prepare_v2(handle, "DELETE FROM data WHERE key = ?1", -1, &remove, nullptr);
         if (rc != SQLITE_OK) {
             why = lastError();
             return classify(rc, true);
@@ -161,7 +163,9 @@ KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
     database_ = std::move(database);
 }
 
-KeyValueStore::~KeyValueStore() { flush(); }
+KeyValueStore::~KeyValueStore() {
+    flush();
+}
 
 KeyValueStore& KeyValueStore::getInstance() {
     if (!sharedStore) {
@@ -172,7 +176,9 @@ KeyValueStore& KeyValueStore::getInstance() {
     return *sharedStore;
 }
 
-void KeyValueStore::destroyInstance() { delete std::exchange(sharedStore, nullptr); }
+void KeyValueStore::destroyInstance() {
+    delete std::exchange(sharedStore, nullptr);
+}
 
 std::optional<std::string> KeyValueStore::find(std::string_view key) const {
     auto it = values_.find(key);
@@ -208,13 +214,18 @@ void KeyValueStore::setStringForKey(std::string_view key, std::string_view value
     pending_.insert_or_assign(std::string(key), std::string(value));
 }
 
-void KeyValueStore::setBoolForKey(std::string_view key, bool value) { setStringForKey(key, value ? "true" : "false"); }
+void KeyValueStore::setBoolForKey(std::string_view key, bool value) {
+    setStringForKey(key, value ? "true" : "false");
+}
 
-void KeyValueStore::setIntegerForKey(std::string_view key, int value) { setStringForKey(key, std::to_string(value)); }
+void KeyValueStore::setIntegerForKey(std::string_view key, int value) {
+    setStringForKey(key, std::to_string(value));
+}
 
 void KeyValueStore::setFloatForKey(std::string_view key, float value) {
     char text[32];
-    auto [end, error] = std::to_chars(text, text + sizeof text, value);  // shortest text that reads back exactly
+    auto [end, error] =
+        std::to_chars(text, text + sizeof text, value);  // shortest text that reads back exactly
     setStringForKey(key, std::string_view(text, error == std::errc() ? end - text : 0));
 }
 
@@ -235,7 +246,8 @@ bool KeyValueStore::flush() {
         const auto& [key, value] = *it;
         sqlite3_stmt* statement = value ? database_->upsert : database_->remove;
         sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        if (value) sqlite3_bind_text(statement, 2, value->data(), static_cast<int>(value->size()), SQLITE_TRANSIENT);
+        if (value)
+            sqlite3_bind_text(statement, 2, value->data(), static_cast<int>(value->size()), SQLITE_TRANSIENT);
         rc = sqlite3_step(statement);
         if (rc == SQLITE_DONE) rc = SQLITE_OK;
         sqlite3_reset(statement);

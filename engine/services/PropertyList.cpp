@@ -1,11 +1,10 @@
 #include "engine/services/PropertyList.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cstring>
+#include <pugixml.hpp>
 #include <system_error>
 
 #include "engine/services/FileUtils.h"
@@ -15,7 +14,9 @@ namespace engine {
 
 namespace {
 
-bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isXmlSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && isXmlSpace(text.front())) text.remove_prefix(1);
@@ -36,7 +37,7 @@ std::string linePrefix(std::string_view text, std::ptrdiff_t offset) {
 }
 
 template <typename Number>
-bool readWhole(std::string_view text, Number& number, std::errc& status) {
+bool parseNumber(std::string_view text, Number& number, std::errc& status) {
     text = withoutPlus(trimmed(text));
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     status = error;
@@ -111,7 +112,8 @@ private:
         if (name == "real") {
             double number = 0;
             std::errc status{};
-            if (!readWhole(*text, number, status)) return fail(node, "<real> '" + *text + "' is not a number");
+            if (!parseNumber(*text, number, status))
+                return fail(node, "<real> '" + *text + "' is not a number");
             return Value(number);
         }
         if (name == "true" || name == "false") {
@@ -129,8 +131,9 @@ private:
     std::optional<Value> parseInteger(pugi::xml_node node, const std::string& text) {
         long long number = 0;
         std::errc status{};
-        if (!readWhole(text, number, status)) {
-            if (status == std::errc::result_out_of_range) return fail(node, "<integer> '" + text + "' is too big");
+        if (!parseNumber(text, number, status)) {
+            if (status == std::errc::result_out_of_range)
+                return fail(node, "<integer> '" + text + "' is too big");
             return fail(node, "<integer> '" + text + "' is not a whole number");
         }
         if (number < INT_MIN || number > INT_MAX) return Value(static_cast<double>(number));
@@ -139,7 +142,8 @@ private:
 
     std::optional<Value> parseArray(pugi::xml_node node, int depth) {
         ValueVector items;
-        for (pugi::xml_node child = nextElement(node.first_child()); child; child = nextElement(child.next_sibling())) {
+        for (pugi::xml_node child = nextElement(node.first_child()); child;
+             child = nextElement(child.next_sibling())) {
             std::optional<Value> item = parseValue(child, depth);
             if (!item) return std::nullopt;
             items.push_back(std::move(*item));
@@ -149,7 +153,8 @@ private:
 
     std::optional<Value> parseDict(pugi::xml_node node, int depth) {
         ValueMap entries;
-        for (pugi::xml_node key = nextElement(node.first_child()); key; key = nextElement(key.next_sibling())) {
+        for (pugi::xml_node key = nextElement(node.first_child()); key;
+             key = nextElement(key.next_sibling())) {
             if (std::strcmp(key.name(), "key") != 0) {
                 return fail(key, "<" + std::string(key.name()) + "> in <dict> has no <key>");
             }
@@ -196,6 +201,10 @@ std::optional<Value> readTopValue(const std::string& fileName, Value::Type wante
 }  // namespace
 
 std::optional<Value> parsePropertyList(std::string_view xmlText, std::string* error) {
+    if (xmlText.starts_with("bplist")) {
+        if (error) *error = "binary property lists are not supported; convert to XML";
+        return std::nullopt;
+    }
     pugi::xml_document document;
     const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata;
     pugi::xml_parse_result result =

@@ -1,11 +1,15 @@
-#include "engine/services/FileUtils.h"
-
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
+#include <thread>
 
+#include "engine/services/FileUtils.h"
 #include "temp_directory.h"
 
 namespace {
@@ -26,8 +30,7 @@ public:
 
 private:
     void apply(const std::optional<std::string>& value) {
-        if (value) setenv(name_, value->c_str(), 1);
-        else unsetenv(name_);
+        value ? setenv(name_, value->c_str(), 1) : unsetenv(name_);
     }
     const char* name_;
     std::optional<std::string> old_;
@@ -65,14 +68,14 @@ TEST_F(FileUtilsTest, LooksUpSearchPathsInOrderThenTheRoot) {
         std::string name, expected;
     };
     const Case cases[] = {
-        {"a.txt", root_ + "/hd/a.txt"},        // first search path wins over the root
+        {"a.txt", root_ + "/hd/a.txt"},  // first search path wins over the root
         {"b.txt", root_ + "/hd/b.txt"},
-        {"c.txt", outside + "/c.txt"},          // absolute search path
-        {"sub/d.txt", root_ + "/sub/d.txt"},    // the root is searched last
-        {root_ + "/a.txt", root_ + "/a.txt"},   // absolute names are used as they are
+        {"c.txt", outside + "/c.txt"},         // absolute search path
+        {"sub/d.txt", root_ + "/sub/d.txt"},   // the root is searched last
+        {root_ + "/a.txt", root_ + "/a.txt"},  // absolute names are used as they are
         {"missing.txt", ""},
         {root_ + "/missing.txt", ""},
-        {"hd", ""},                             // a directory is not a file
+        {"hd", ""},  // a directory is not a file
         {"", ""},
     };
     for (const Case& c : cases) {
@@ -116,7 +119,8 @@ TEST_F(FileUtilsTest, ReadsExactBytes) {
 TEST_F(FileUtilsTest, MissingOrOversizedFilesReadAsEmptyWithAMessage) {
     testing::internal::CaptureStderr();
     EXPECT_TRUE(files_.getDataFromFile("nope.bin").empty());
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("engine: cannot find file 'nope.bin'"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("engine: cannot find file 'nope.bin'"),
+              std::string::npos);
 
     // A sparse file: huge in size, cheap on disk. It must be refused without being read.
     const fs::path huge = fs::path(root_) / "huge.bin";
@@ -135,6 +139,28 @@ TEST_F(FileUtilsTest, WriteReplacesAtomicallyAndLeavesNoTemporaryFile) {
     ASSERT_TRUE(files_.writeDataToFile({'n', 'e', 'w', 0}, path));
     EXPECT_EQ(readFile(path), std::string("new\0", 4));
     EXPECT_EQ(files_.listFiles(dir), std::vector<std::string>{path});
+}
+
+// A writer killed at random moments leaves the old or the new file, never a short or mixed one.
+// The child only writes and leaves by the kill, so no test state of the parent runs twice.
+TEST_F(FileUtilsTest, KilledWriterLeavesAWholeFile) {
+    const std::string path = temp_ / "save.txt";
+    auto contentsFor = [](int i) {
+        return std::to_string(i) + ":" + std::string(200000 + i % 7 * 5000, 'a' + i % 26);
+    };
+    ASSERT_TRUE(files_.writeStringToFile(contentsFor(0), path));
+    for (int round = 0; round < 10; ++round) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 1;; ++i) files_.writeStringToFile(contentsFor(i), path);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 + round * 3));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        const std::string contents = readFile(path);
+        EXPECT_EQ(contents, contentsFor(std::atoi(contents.c_str()))) << "round " << round;
+    }
 }
 
 TEST_F(FileUtilsTest, FailedWriteReportsAndLeavesTheDirectoryClean) {
@@ -159,7 +185,7 @@ TEST_F(FileUtilsTest, CreatesListsAndRemoves) {
 
     testing::internal::CaptureStderr();
     EXPECT_FALSE(files_.createDirectory(root_ + "/a/z.txt/sub"));  // a file is in the way
-    EXPECT_FALSE(files_.removeFile(root_ + "/a/b"));                 // directories are not removed
+    EXPECT_FALSE(files_.removeFile(root_ + "/a/b"));               // directories are not removed
     EXPECT_NE(testing::internal::GetCapturedStderr().find("engine: "), std::string::npos);
 
     EXPECT_EQ(files_.listFiles("a"),
