@@ -35,7 +35,7 @@ template <typename T, typename... Args>
 T* createAutoreleased(Args&&... args) {
     T* object = new T(std::forward<Args>(args)...);
     if (!object->init()) {
-        delete object;
+        object->release();
         return nullptr;
     }
     object->autorelease();

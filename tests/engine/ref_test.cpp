@@ -5,9 +5,9 @@
 namespace {
 
 struct Probe : engine::Ref {
+    ~Probe() override { ++*deaths_; }
     explicit Probe(int* deaths) : deaths_(deaths) {}
     bool init() { return true; }
-    ~Probe() override { ++*deaths_; }
     int* deaths_;
 };
 

@@ -1,0 +1,67 @@
+// The view: the frame (window or offscreen surface) in pixels and the design resolution drawn into it.
+//
+// Under the no-border policy the design area is scaled uniformly so it covers the whole frame and the
+// overflow on one axis is cut: scale = max(frame / design) per axis, the visible size is frame / scale
+// and the visible origin centres it in the design area. Other policies: show all (letterbox) and exact
+// fit (stretch). The view also keeps the scissor (clip) state; the renderer listens for its changes.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+enum class ResolutionPolicy { NoBorder, ShowAll, ExactFit };
+
+class View : public Ref {
+public:
+    View(std::string name, Size frameSize);
+    static View* create(const std::string& name, Size frameSize);
+    bool init() { return true; }
+
+    const std::string& getName() const { return name_; }
+    void setFrameSize(Size frameSize);
+    Size getFrameSize() const { return frameSize_; }
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    Size getDesignResolutionSize() const { return designSize_; }
+    ResolutionPolicy getResolutionPolicy() const { return policy_; }
+
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    // Where the design area lands in the frame, in pixels from the frame's bottom-left corner.
+    Rect getViewportRect() const { return viewport_; }
+
+    // A frame pixel (x right, y down from the top-left, as windows report the mouse) to a design point.
+    Vec2 frameToDesign(Vec2 framePixel) const;
+    // A design point to frame pixels measured from the bottom-left corner.
+    Vec2 designToFrame(Vec2 designPoint) const;
+
+    // Scissor test: a clip rectangle in design points, applied while enabled.
+    bool isScissorEnabled() const { return scissorEnabled_; }
+    void setScissorEnabled(bool enabled);
+    void setScissorInPoints(float x, float y, float width, float height);
+    Rect getScissorRect() const { return scissorRect_; }
+    Rect getScissorRectInPixels() const;  // from the frame's bottom-left corner
+    // The renderer's hook, called on every scissor change with the new state.
+    void setScissorListener(std::function<void(const View&)> listener) { scissorListener_ = std::move(listener); }
+
+private:
+    void updateScale();
+
+    std::string name_;
+    Size frameSize_;
+    Size designSize_;
+    ResolutionPolicy policy_ = ResolutionPolicy::NoBorder;
+    float scaleX_ = 1, scaleY_ = 1;
+    Rect viewport_;
+    bool scissorEnabled_ = false;
+    Rect scissorRect_;
+    std::function<void(const View&)> scissorListener_;
+};
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+// Delivers touches and custom events to listeners.
+//
+// Touches, one at a time: for each touch, began goes to the listeners in priority order (fixed < 0,
+// scene-graph by draw order with the topmost node first, fixed > 0); a listener whose onTouchBegan
+// returns true claims it and, when swallowing, stops it there. Moved, ended and cancelled go only to the
+// listeners that claimed the touch. Listeners of nodes that are not running or are paused hear nothing.
+// Listeners may be added or removed from inside callbacks; changes apply to the next event.
+// Main thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/input/Event.h"
+#include "engine/input/EventListener.h"
+
+namespace engine {
+
+class Node;
+class Touch;
+
+class EventDispatcher : public Ref {
+public:
+    EventDispatcher();
+    ~EventDispatcher() override;
+
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    void addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority);
+    EventListenerCustom* addCustomEventListener(const std::string& eventName,
+                                                std::function<void(EventCustom*)> callback);
+    void removeEventListener(EventListener* listener);
+    void removeEventListenersForTarget(Node* node, bool recursive = false);
+    void removeCustomEventListeners(const std::string& eventName);
+    void removeAllEventListeners();
+    // The scene-graph listeners of a node (for handing a touch from one listener to another).
+    std::vector<EventListener*> getListenersForTarget(const Node* node) const;
+
+    void pauseEventListenersForTarget(Node* node, bool recursive = false);
+    void resumeEventListenersForTarget(Node* node, bool recursive = false);
+
+    // While disabled (during a scene transition) nothing is delivered.
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool isEnabled() const { return enabled_; }
+
+    void dispatchEvent(Event* event);
+    void dispatchCustomEvent(const std::string& eventName, void* userData = nullptr);
+    // Feeds one touch phase (what the window backend and the headless injector call).
+    void dispatchTouch(EventTouch::Phase phase, Touch* touch);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    bool enabled_ = true;
+};
+
+}  // namespace engine
