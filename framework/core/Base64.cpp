@@ -10,15 +10,18 @@ namespace {
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr int kLineInputBytes = 57;  // 76 output characters per line
 
-// Value 0-63 of an alphabet character, -1 for white space, -2 for anything else.
+constexpr int kWhiteSpace = -1;
+constexpr int kForeign = -2;
+
+// Value 0-63 of an alphabet character, else kWhiteSpace or kForeign.
 int classify(unsigned char c) {
     if (c >= 'A' && c <= 'Z') return c - 'A';
     if (c >= 'a' && c <= 'z') return c - 'a' + 26;
     if (c >= '0' && c <= '9') return c - '0' + 52;
     if (c == '+') return 62;
     if (c == '/') return 63;
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') return -1;
-    return -2;
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') return kWhiteSpace;
+    return kForeign;
 }
 
 enum class Scramble { Form1, Form2 };
@@ -95,7 +98,7 @@ int vv_base64_encode(char* out, const char* data, int n, bool lineBreaks) {
 
 int vv_base64_decode_len(const char* text) {
     int k = 0;
-    while (text != nullptr && classify(static_cast<unsigned char>(text[k])) != -2) ++k;
+    while (text != nullptr && classify(static_cast<unsigned char>(text[k])) != kForeign) ++k;
     return (k + 3) / 4 * 3 + 5;
 }
 
@@ -106,8 +109,8 @@ int vv_base64_decode(char* out, const char* text) {
     int count = 0;
     for (const char* c = text;; ++c) {
         const int value = classify(static_cast<unsigned char>(*c));
-        if (value == -2) break;
-        if (value == -1) continue;
+        if (value == kForeign) break;
+        if (value == kWhiteSpace) continue;
         group = group << 6 | static_cast<unsigned>(value);
         if (++count == 4) {
             *p++ = static_cast<unsigned char>(group >> 16);
