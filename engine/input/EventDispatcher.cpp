@@ -32,7 +32,7 @@ struct EventDispatcher::Impl {
     Listeners ordered(Match match) const;
     template <typename Visit>
     void forEach(Visit visit) const;
-    void collectInDrawOrder(Node* node, std::vector<Node*>& out) const;
+    void collectInDrawOrder(Node* node, std::vector<const Listeners*>& out) const;
 };
 
 namespace {
@@ -72,11 +72,11 @@ auto invoke(const Callback& callback, Args... args) {
 
 // Nodes of the running scene that have listeners, in the order they are drawn: children with negative z,
 // then the node, then the other children. Invisible nodes are walked too: their listeners still hear.
-void EventDispatcher::Impl::collectInDrawOrder(Node* node, std::vector<Node*>& out) const {
+void EventDispatcher::Impl::collectInDrawOrder(Node* node, std::vector<const Listeners*>& out) const {
     const std::vector<Node*>& children = node->getChildren();
     std::size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) collectInDrawOrder(children[i], out);
-    if (byNode.contains(node)) out.push_back(node);
+    if (auto it = byNode.find(node); it != byNode.end()) out.push_back(&it->second);
     for (; i < children.size(); ++i) collectInDrawOrder(children[i], out);
 }
 
@@ -89,10 +89,11 @@ EventDispatcher::Impl::Listeners EventDispatcher::Impl::ordered(Match match) con
     }
     Scene* running = Director::getInstance()->getRunningScene();
     if (running && !byNode.empty()) {
-        std::vector<Node*> drawOrder;
+        std::vector<const Listeners*> drawOrder;
+        drawOrder.reserve(byNode.size());
         collectInDrawOrder(running, drawOrder);
-        for (auto node = drawOrder.rbegin(); node != drawOrder.rend(); ++node) {
-            for (const RefPtr<EventListener>& listener : byNode.at(*node)) {
+        for (auto nodeListeners = drawOrder.rbegin(); nodeListeners != drawOrder.rend(); ++nodeListeners) {
+            for (const RefPtr<EventListener>& listener : **nodeListeners) {
                 if (match(*listener)) result.push_back(listener);
             }
         }
@@ -275,6 +276,21 @@ void EventDispatcher::dispatchCustom(EventCustom* event) {
     }
 }
 
+// The listeners holding a claim on the touch, in priority order, leaving out scene-graph listeners off
+// the running scene. Usually one listener claims a touch; only several claimers need the graph walk.
+std::vector<RefPtr<EventListener>> EventDispatcher::claimersOf(const Touch* touch) const {
+    Impl::Listeners claimers;
+    impl_->forEach([&](EventListener& listener) {
+        if (claims(listener, touch)) claimers.emplace_back(&listener);
+    });
+    if (claimers.size() > 1) return impl_->ordered([&](EventListener& listener) { return claims(listener, touch); });
+    if (claimers.size() == 1) {
+        Node* node = claimers.front()->getSceneGraphNode();
+        if (node && node->getScene() != Director::getInstance()->getRunningScene()) claimers.clear();
+    }
+    return claimers;
+}
+
 void EventDispatcher::dispatchTouchPhase(EventTouch* event, Touch* touch) {
     if (event->getPhase() == EventTouch::Phase::Began) {
         // A touch that begins is nobody's yet, whatever an earlier, unfinished touch left behind.
@@ -292,7 +308,7 @@ void EventDispatcher::dispatchTouchPhase(EventTouch* event, Touch* touch) {
     }
 
     const bool finishing = event->getPhase() != EventTouch::Phase::Moved;
-    Impl::Listeners claimers = impl_->ordered([&](EventListener& listener) { return claims(listener, touch); });
+    Impl::Listeners claimers = claimersOf(touch);
     for (const RefPtr<EventListener>& listener : claimers) {
         // A callback may have handed the touch to another listener since the list was taken.
         if (!listener->isRegistered() || !claims(*listener, touch)) continue;

@@ -4,8 +4,9 @@
 // scene-graph by draw order with the topmost node first, fixed >= 0); a listener whose onTouchBegan
 // returns true claims it and, when swallowing, stops it there. Moved, ended and cancelled go only to the
 // listeners that claimed the touch. Listeners of nodes that are not running or are paused hear nothing.
-// Scene-graph order is worked out by walking the running scene when an event is dispatched, so it always
-// follows the current graph; nodes outside the running scene (covered scenes included) are not reached.
+// Scene-graph order is worked out by walking the running scene's graph when a touch begins (again for a
+// move or end only when several listeners hold the touch) and when a custom event is dispatched, so it
+// follows the graph as it is; nodes outside the running scene (covered scenes included) are not reached.
 // Invisible nodes are walked like visible ones. A touch that ends or is cancelled is dropped from every
 // listener's claimed touches, and a touch that begins is claimed by nobody until a listener takes it.
 // Listeners may be added or removed from inside callbacks; changes apply to the next event, and a
@@ -58,10 +59,12 @@ public:
     void dispatchTouch(EventTouch::Phase phase, Touch* touch);
 
 private:
+    struct Impl;
+
     void dispatchTouchPhase(EventTouch* event, Touch* touch);
     void dispatchCustom(EventCustom* event);
+    std::vector<RefPtr<EventListener>> claimersOf(const Touch* touch) const;
 
-    struct Impl;
     std::unique_ptr<Impl> impl_;
     bool enabled_ = true;
 };
