@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "engine/action/ActionManager.h"
 #include "engine/director/View.h"
@@ -38,9 +39,13 @@ Director::~Director() {
     endAllScenes();
     AutoreleasePool::current().drain();
     renewContext();  // releases the working context with a director still able to serve what it frees
-    std::exchange(actionManager_, nullptr)->release();
-    std::exchange(eventDispatcher_, nullptr)->release();
-    std::exchange(scheduler_, nullptr)->release();
+    // The fresh, empty context goes last; with no scheduler set, dying nodes no longer unregister.
+    Scheduler* scheduler = std::exchange(scheduler_, nullptr);
+    ActionManager* actionManager = std::exchange(actionManager_, nullptr);
+    EventDispatcher* dispatcher = std::exchange(eventDispatcher_, nullptr);
+    actionManager->release();
+    dispatcher->release();
+    scheduler->release();
     if (view_) std::exchange(view_, nullptr)->release();
     AutoreleasePool::current().drain();
 }

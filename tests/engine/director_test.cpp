@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -424,6 +426,31 @@ TEST_F(DirectorTest, ResetEndsEveryStackedSceneAndRenewsTheContext) {
     EXPECT_EQ(AutoreleasePool::current().size(), 0u);
     oldScheduler->release();
     oldDispatcher->release();
+}
+
+TEST(DirectorDeathTest, ProgramExitEndsTheScenesThenReleasesTheSchedulersCallbacks) {
+    EXPECT_EXIT(
+        {
+            struct Announcer : engine::Ref {
+                explicit Announcer(const char* text) : text_(text) {}
+                ~Announcer() override { std::fprintf(stderr, "%s\n", text_); }
+                const char* text_;
+            };
+            Director* director = Director::getInstance();
+            engine::RefPtr<Announcer> hook(new Announcer("callbacks released"));
+            hook->release();
+            director->getScheduler()->schedule([keep = hook](float) {}, hook.get(), 1, true, "hook");
+            Scene* scene = Scene::create();
+            engine::RefPtr<Announcer> sceneGuard(new Announcer("scene callbacks released"));
+            sceneGuard->release();
+            scene->schedule([keep = sceneGuard](float) {}, "guard");
+            hook.reset();
+            sceneGuard.reset();
+            director->runWithScene(scene);
+            director->mainLoop(0);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "scene callbacks released.*callbacks released");
 }
 
 // [SECTION] Headless application
