@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,8 @@ struct PopToLevelCase {
     int runningAfter;  // index into the four stacked scenes, -1 for none
     bool ends;
 };
+
+void PrintTo(const PopToLevelCase& c, std::ostream* os) { *os << c.name; }
 
 class DirectorPopToLevel : public DirectorTest, public ::testing::WithParamInterface<PopToLevelCase> {};
 

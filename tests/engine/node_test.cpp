@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <vector>
 
 #include "engine/director/Director.h"
@@ -85,6 +86,8 @@ struct ConversionCase {
     Vec2 localPoint, worldPoint;
     Rect boundingBox;
 };
+
+void PrintTo(const ConversionCase& c, std::ostream* os) { *os << c.name; }
 
 class NodeConversion : public NodeTest, public ::testing::WithParamInterface<ConversionCase> {};
 

@@ -2,6 +2,7 @@
 // scale, changes made during a step, and functions queued from other threads.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -64,6 +65,8 @@ struct TimingCase {
     float delay, dt;
     std::vector<int> firingFrames;  // 1-based frames that call the callback within 10 frames
 };
+
+void PrintTo(const TimingCase& c, std::ostream* os) { *os << c.name; }
 
 class SchedulerTiming : public SchedulerTest, public ::testing::WithParamInterface<TimingCase> {};
 

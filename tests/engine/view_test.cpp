@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
@@ -23,6 +24,8 @@ struct NoBorderCase {
     Size visibleSize;
     Vec2 visibleOrigin;
 };
+
+void PrintTo(const NoBorderCase& c, std::ostream* os) { *os << c.name; }
 
 class NoBorder : public ::testing::TestWithParam<NoBorderCase> {
 protected:
