@@ -94,8 +94,8 @@ public:
     // [SECTION] View and drawing
     void setView(View* view);  // retained
     View* getView() const { return view_; }
-    Size getWinSize() const;       // the design resolution (720 x 1280 without a view)
-    Size getVisibleSize() const;   // the part of the design area the frame shows
+    Size getWinSize() const;      // the design resolution (720 x 1280 without a view)
+    Size getVisibleSize() const;  // the part of the design area the frame shows
     Vec2 getVisibleOrigin() const;
     // With a renderer and no draw hook, each frame visits the running scene into the renderer.
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }

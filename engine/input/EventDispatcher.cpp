@@ -23,9 +23,9 @@ struct EventDispatcher::Impl {
     };
     using Listeners = std::vector<RefPtr<EventListener>>;
 
-    std::vector<FixedEntry> fixed;  // sorted by (priority, arrival)
+    std::vector<FixedEntry> fixed;                      // sorted by (priority, arrival)
     std::unordered_map<const Node*, Listeners> byNode;  // in the order they were added
-    std::unordered_set<const Node*> pausedNodes;      // nodes paused by pauseEventListenersForTarget
+    std::unordered_set<const Node*> pausedNodes;        // nodes paused by pauseEventListenersForTarget
     std::uint64_t arrivals = 0;
 
     template <typename Match>
@@ -75,7 +75,8 @@ auto invoke(const Callback& callback, Args... args) {
 void EventDispatcher::Impl::collectInDrawOrder(Node* node, std::vector<const Listeners*>& out) const {
     const std::vector<Node*>& children = node->getChildren();
     std::size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) collectInDrawOrder(children[i], out);
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        collectInDrawOrder(children[i], out);
     if (auto it = byNode.find(node); it != byNode.end()) out.push_back(&it->second);
     for (; i < children.size(); ++i) collectInDrawOrder(children[i], out);
 }
@@ -83,7 +84,8 @@ void EventDispatcher::Impl::collectInDrawOrder(Node* node, std::vector<const Lis
 template <typename Match>
 EventDispatcher::Impl::Listeners EventDispatcher::Impl::ordered(Match match) const {
     Listeners result;
-    auto firstNonNegative = std::find_if(fixed.begin(), fixed.end(), [](const FixedEntry& e) { return e.priority >= 0; });
+    auto firstNonNegative =
+        std::find_if(fixed.begin(), fixed.end(), [](const FixedEntry& e) { return e.priority >= 0; });
     for (auto it = fixed.begin(); it != firstNonNegative; ++it) {
         if (match(*it->listener)) result.push_back(it->listener);
     }
@@ -114,11 +116,14 @@ void EventDispatcher::Impl::forEach(Visit visit) const {
 
 EventDispatcher::EventDispatcher() : impl_(std::make_unique<Impl>()) {}
 
-EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
+EventDispatcher::~EventDispatcher() {
+    removeAllEventListeners();
+}
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
     if (!listener || !node || listener->isRegistered()) {
-        std::fprintf(stderr, "EventDispatcher: ignored a listener that is null, has no node or is already added\n");
+        std::fprintf(stderr,
+                     "EventDispatcher: ignored a listener that is null, has no node or is already added\n");
         return;
     }
     listener->setSceneGraphNode(node);
@@ -137,8 +142,9 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
     listener->setFixedPriority(fixedPriority);
     listener->setPaused(false);
     listener->setRegistered(true);
-    auto position = std::upper_bound(impl_->fixed.begin(), impl_->fixed.end(), fixedPriority,
-                                     [](int priority, const Impl::FixedEntry& e) { return priority < e.priority; });
+    auto position =
+        std::upper_bound(impl_->fixed.begin(), impl_->fixed.end(), fixedPriority,
+                         [](int priority, const Impl::FixedEntry& e) { return priority < e.priority; });
     impl_->fixed.insert(position, Impl::FixedEntry{fixedPriority, impl_->arrivals++, listener});
 }
 
@@ -283,7 +289,8 @@ std::vector<RefPtr<EventListener>> EventDispatcher::claimersOf(const Touch* touc
     impl_->forEach([&](EventListener& listener) {
         if (claims(listener, touch)) claimers.emplace_back(&listener);
     });
-    if (claimers.size() > 1) return impl_->ordered([&](EventListener& listener) { return claims(listener, touch); });
+    if (claimers.size() > 1)
+        return impl_->ordered([&](EventListener& listener) { return claims(listener, touch); });
     if (claimers.size() == 1) {
         Node* node = claimers.front()->getSceneGraphNode();
         if (node && node->getScene() != Director::getInstance()->getRunningScene()) claimers.clear();
@@ -316,9 +323,10 @@ void EventDispatcher::dispatchTouchPhase(EventTouch* event, Touch* touch) {
         if (!deliverable(*listener)) continue;
         EventListenerTouchOneByOne& touchListener = asTouch(*listener);
         event->setCurrentTarget(listener->getSceneGraphNode());
-        const auto& callback = event->getPhase() == EventTouch::Phase::Moved   ? touchListener.onTouchMoved
-                               : event->getPhase() == EventTouch::Phase::Ended ? touchListener.onTouchEnded
-                                                                               : touchListener.onTouchCancelled;
+        const auto& callback = event->getPhase() == EventTouch::Phase::Moved ? touchListener.onTouchMoved
+                               : event->getPhase() == EventTouch::Phase::Ended
+                                   ? touchListener.onTouchEnded
+                                   : touchListener.onTouchCancelled;
         if (callback) invoke(callback, touch, event);
         if (event->isStopped()) break;
     }

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-Layer* Layer::create() { return createAutoreleased<Layer>(); }
+Layer* Layer::create() {
+    return createAutoreleased<Layer>();
+}
 
 bool Layer::init() {
     setIgnoreAnchorPointForPosition(true);
@@ -15,7 +17,9 @@ bool Layer::init() {
     return true;
 }
 
-LayerColor* LayerColor::create(const Color4B& color) { return createAutoreleased<LayerColor>(color, std::nullopt); }
+LayerColor* LayerColor::create(const Color4B& color) {
+    return createAutoreleased<LayerColor>(color, std::nullopt);
+}
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
     return createAutoreleased<LayerColor>(color, Size(std::max(0.0f, width), std::max(0.0f, height)));

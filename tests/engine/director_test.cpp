@@ -1,6 +1,8 @@
 // The director: scene stack operations with their enter/exit/cleanup calls, the pending next scene, the
 // clean-up flag, transitions, ending, the frame loop (pause, stopped animation, draw hook, scheduler
 // replacement), resetInstance; and the headless application that drives it.
+#include "engine/director/Director.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +14,6 @@
 
 #include "engine/app/Application.h"
 #include "engine/backend/headless/HeadlessApplication.h"
-#include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
@@ -60,7 +61,8 @@ private:
 // outgoing one when it ends, and finishes by replacing itself with the incoming scene.
 class FakeTransition : public ProbeScene {
 public:
-    FakeTransition(Counts* counts, Scene* in) : ProbeScene(counts), in_(in), out_(Director::getInstance()->getRunningScene()) {}
+    FakeTransition(Counts* counts, Scene* in)
+        : ProbeScene(counts), in_(in), out_(Director::getInstance()->getRunningScene()) {}
     static FakeTransition* make(Counts& counts, Scene* in) {
         return engine::createAutoreleased<FakeTransition>(&counts, in);
     }
@@ -171,7 +173,9 @@ struct PopToLevelCase {
     bool ends;
 };
 
-void PrintTo(const PopToLevelCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PopToLevelCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DirectorPopToLevel : public DirectorTest, public ::testing::WithParamInterface<PopToLevelCase> {};
 
@@ -185,7 +189,8 @@ TEST_P(DirectorPopToLevel, KeepsTheBottomScenes) {
         EXPECT_EQ(counts[i].cleanup, 1) << "covered scene " << i << " is cleaned up at once";
     }
     director->mainLoop(0);
-    EXPECT_EQ(director->getRunningScene(), c.runningAfter < 0 ? nullptr : scenes[static_cast<std::size_t>(c.runningAfter)]);
+    EXPECT_EQ(director->getRunningScene(),
+              c.runningAfter < 0 ? nullptr : scenes[static_cast<std::size_t>(c.runningAfter)]);
     for (std::size_t i = 0; i < 4; ++i) {
         bool kept = i < c.stackAfter && !c.ends;
         EXPECT_EQ(counts[i].cleanup, kept ? 0 : 1) << "scene " << i;
@@ -203,7 +208,9 @@ INSTANTIATE_TEST_SUITE_P(Levels, DirectorPopToLevel,
                                            PopToLevelCase{"AboveStackSize", 9, 4, 3, false},
                                            PopToLevelCase{"ZeroEnds", 0, 4, -1, true},
                                            PopToLevelCase{"NegativeIsRefused", -1, 4, 3, false}),
-                         [](const ::testing::TestParamInfo<PopToLevelCase>& param) { return param.param.name; });
+                         [](const ::testing::TestParamInfo<PopToLevelCase>& param) {
+                             return param.param.name;
+                         });
 
 TEST_F(DirectorTest, PoppingTheLastSceneEndsAfterTheFrame) {
     stack(1);
@@ -554,16 +561,18 @@ TEST_F(HeadlessTest, InjectedTouchesReachListenersAtDesignPoints) {
     headless.touchDown({80, 80});  // a second press while one is down cancels the first
     headless.touchUp({80, 80});
     headless.touchUp({80, 80});  // nothing is down any more
-    EXPECT_EQ(log, (std::vector<std::string>{"began at frame 3", "moved by 10", "cancelled", "began at frame 3",
-                                             "ended at frame 3"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"began at frame 3", "moved by 10", "cancelled",
+                                             "began at frame 3", "ended at frame 3"}));
     EXPECT_FALSE(headless.isTouching());
 }
 
 TEST_F(HeadlessTest, BackgroundAndForegroundReachCustomListenersOncePerChange) {
     std::vector<std::string> heard;
     auto* dispatcher = director->getEventDispatcher();
-    dispatcher->addCustomEventListener("event_come_to_background", [&](engine::EventCustom*) { heard.push_back("background"); });
-    dispatcher->addCustomEventListener("event_come_to_foreground", [&](engine::EventCustom*) { heard.push_back("foreground"); });
+    dispatcher->addCustomEventListener("event_come_to_background",
+                                       [&](engine::EventCustom*) { heard.push_back("background"); });
+    dispatcher->addCustomEventListener("event_come_to_foreground",
+                                       [&](engine::EventCustom*) { heard.push_back("foreground"); });
     headless.enterBackground();
     EXPECT_TRUE(heard.empty()) << "no application has launched";
 

@@ -54,11 +54,14 @@ protected:
         };
         listener->onTouchMoved = [this, name](Touch*, engine::Event*) { log.push_back(name + ":moved"); };
         listener->onTouchEnded = [this, name](Touch*, engine::Event*) { log.push_back(name + ":ended"); };
-        listener->onTouchCancelled = [this, name](Touch*, engine::Event*) { log.push_back(name + ":cancelled"); };
+        listener->onTouchCancelled = [this, name](Touch*, engine::Event*) {
+            log.push_back(name + ":cancelled");
+        };
         return listener;
     }
 
-    EventListenerTouchOneByOne* listen(Node* node, const std::string& name, bool claim = false, bool swallow = false) {
+    EventListenerTouchOneByOne* listen(Node* node, const std::string& name, bool claim = false,
+                                       bool swallow = false) {
         EventListenerTouchOneByOne* listener = recorder(name, claim, swallow);
         dispatcher().addEventListenerWithSceneGraphPriority(listener, node);
         return listener;
@@ -105,9 +108,9 @@ TEST_F(EventDispatcherTest, BeganGoesToFixedNegativeThenTopmostDrawnNodeFirstThe
     listenFixed(-5, "fixed -5");
 
     down();
-    EXPECT_EQ(takeLog(), (Log{"fixed -5:began", "fixed -1:began", "sibling:began", "above:began", "parent:began",
-                              "parent second:began", "below:began", "scene:began", "under:began",
-                              "fixed 0:began", "fixed 2:began"}));
+    EXPECT_EQ(takeLog(), (Log{"fixed -5:began", "fixed -1:began", "sibling:began", "above:began",
+                              "parent:began", "parent second:began", "below:began", "scene:began",
+                              "under:began", "fixed 0:began", "fixed 2:began"}));
 
     sibling->setLocalZOrder(-1);  // the order follows the graph as it is now
     down();
@@ -134,7 +137,8 @@ TEST_F(EventDispatcherTest, ClaimersAloneHearMovesAndEndsAndASwallowerHidesTheTo
     down();
     EXPECT_EQ(fixedFirst->claimedTouches(), std::vector<Touch*>{touch.get()});
     send(EventTouch::Phase::Cancelled);
-    EXPECT_EQ(takeLog(), (Log{"fixed:began", "top:began", "middle:began", "fixed:cancelled", "middle:cancelled"}));
+    EXPECT_EQ(takeLog(),
+              (Log{"fixed:began", "top:began", "middle:began", "fixed:cancelled", "middle:cancelled"}));
     EXPECT_TRUE(fixedFirst->claimedTouches().empty());
 }
 
@@ -251,7 +255,8 @@ TEST_F(EventDispatcherTest, AListenerMayRemoveAndFreeItsOwnNodeAndOthers) {
     down();
     move();
     up();
-    EXPECT_EQ(takeLog(), (Log{"killer:began", "both freed", "survivor:began", "survivor:moved", "survivor:ended"}));
+    EXPECT_EQ(takeLog(),
+              (Log{"killer:began", "both freed", "survivor:began", "survivor:moved", "survivor:ended"}));
     EXPECT_EQ(scene->getChildrenCount(), 1u);
 }
 
@@ -318,9 +323,11 @@ TEST_F(EventDispatcherTest, CustomEventsReachListenersOfTheirNameInPriorityOrder
         engine::EventListenerCustom::create("ping", [&](EventCustom*) { heard.push_back("fixed -1"); }), -1);
     Node* node = addNode(scene);
     dispatcher().addEventListenerWithSceneGraphPriority(
-        engine::EventListenerCustom::create("ping", [&](EventCustom* e) {
-            heard.push_back(e->getCurrentTarget() == node ? "node" : "wrong target");
-        }),
+        engine::EventListenerCustom::create("ping",
+                                            [&](EventCustom* e) {
+                                                heard.push_back(
+                                                    e->getCurrentTarget() == node ? "node" : "wrong target");
+                                            }),
         node);
     dispatcher().addCustomEventListener("pong", [&](EventCustom* e) { heard.push_back(e->getEventName()); });
 

@@ -1,5 +1,7 @@
 // Scene-graph nodes and layers: child order, tag lookup, transforms and coordinate conversion, bounding
 // boxes, lifecycle with removal, colour layers and opacity cascading.
+#include "engine/scene/Node.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,7 +10,6 @@
 
 #include "engine/director/Director.h"
 #include "engine/scene/Layer.h"
-#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Scheduler.h"
 
@@ -87,7 +88,9 @@ struct ConversionCase {
     Rect boundingBox;
 };
 
-void PrintTo(const ConversionCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ConversionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NodeConversion : public NodeTest, public ::testing::WithParamInterface<ConversionCase> {};
 
@@ -120,8 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"ScaledAboutAnchor", {0.5f, 0.5f}, false, 2, 3, 0, {0, 0}, {0, 25}, {0, 25, 200, 150}},
         ConversionCase{"FlippedX", {0, 0}, false, -1, 1, 0, {10, 0}, {90, 100}, {0, 100, 100, 50}},
         // Clockwise with y up: the right-hand middle point swings down below the anchor.
-        ConversionCase{"Rotated90AboutCentre", {0.5f, 0.5f}, false, 1, 1, 90, {100, 25}, {100, 50}, {75, 50, 50, 100}},
-        ConversionCase{"Rotated90AboutCorner", {0, 0}, false, 1, 1, 90, {0, 10}, {110, 100}, {100, 0, 50, 100}},
+        ConversionCase{
+            "Rotated90AboutCentre", {0.5f, 0.5f}, false, 1, 1, 90, {100, 25}, {100, 50}, {75, 50, 50, 100}},
+        ConversionCase{
+            "Rotated90AboutCorner", {0, 0}, false, 1, 1, 90, {0, 10}, {110, 100}, {100, 0, 50, 100}},
         ConversionCase{"Rotated180", {0.5f, 0.5f}, false, 1, 1, 180, {0, 0}, {150, 125}, {50, 75, 100, 50}}),
     [](const ::testing::TestParamInfo<ConversionCase>& param) { return param.param.name; });
 

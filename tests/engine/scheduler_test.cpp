@@ -1,5 +1,7 @@
 // The scheduler: update priorities, keyed callbacks with interval/repeat/delay, pausing targets, time
 // scale, changes made during a step, and functions queued from other threads.
+#include "engine/time/Scheduler.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
-#include "engine/time/Scheduler.h"
 
 namespace {
 
@@ -30,7 +31,8 @@ TEST_F(SchedulerTest, UpdatesRunByPrioritySystemFirstThenKeyedCallbacks) {
     scheduler->scheduleUpdate(&targetB, 0, false, [&](float) { log.push_back("0 first"); });
     scheduler->scheduleUpdate(&targetC, -3, false, [&](float) { log.push_back("-3"); });
     int system = 0, second = 0;
-    scheduler->scheduleUpdate(&system, Scheduler::PRIORITY_SYSTEM, false, [&](float) { log.push_back("system"); });
+    scheduler->scheduleUpdate(&system, Scheduler::PRIORITY_SYSTEM, false,
+                              [&](float) { log.push_back("system"); });
     scheduler->scheduleUpdate(&second, 0, false, [&](float) { log.push_back("0 second"); });
     scheduler->update(0.1f);
     EXPECT_EQ(log, (std::vector<std::string>{"system", "-3", "0 first", "0 second", "5", "timer"}));
@@ -66,7 +68,9 @@ struct TimingCase {
     std::vector<int> firingFrames;  // 1-based frames that call the callback within 10 frames
 };
 
-void PrintTo(const TimingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TimingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SchedulerTiming : public SchedulerTest, public ::testing::WithParamInterface<TimingCase> {};
 
@@ -74,7 +78,8 @@ TEST_P(SchedulerTiming, CallsOnTheExpectedFrames) {
     const TimingCase& c = GetParam();
     std::vector<int> fired;
     int frame = 0;
-    scheduler->schedule([&](float) { fired.push_back(frame); }, &targetA, c.interval, c.repeat, c.delay, false, "t");
+    scheduler->schedule([&](float) { fired.push_back(frame); }, &targetA, c.interval, c.repeat, c.delay,
+                        false, "t");
     for (frame = 1; frame <= 10; ++frame) scheduler->update(c.dt);
     EXPECT_EQ(fired, c.firingFrames);
 }
@@ -88,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TimingCase{"IntervalWithRepeats", 0.5f, 2, 0, 0.25f, {2, 4, 6}},
                       TimingCase{"DelayThenInterval", 0.5f, 1, 1.0f, 0.25f, {4, 6}},
                       TimingCase{"EverySecond", 1.0f, kForever, 0, 0.25f, {4, 8}},
-                      TimingCase{"StallDoesNotBurst", 0.5f, kForever, 0, 2.0f, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}),
+                      TimingCase{
+                          "StallDoesNotBurst", 0.5f, kForever, 0, 2.0f, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}),
     [](const ::testing::TestParamInfo<TimingCase>& param) { return param.param.name; });
 
 TEST_F(SchedulerTest, CallbackReceivesTheTimeSinceItsPreviousCall) {

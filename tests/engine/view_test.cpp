@@ -1,12 +1,13 @@
 // The view: the no-border visible area for common phone and desktop frames, frame/design point mapping,
 // the other policies, the director's sizes taken from its view, and a frame with no area.
+#include "engine/director/View.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <ostream>
 
 #include "engine/director/Director.h"
-#include "engine/director/View.h"
 #include "engine/scene/Scene.h"
 
 namespace {
@@ -25,7 +26,9 @@ struct NoBorderCase {
     Vec2 visibleOrigin;
 };
 
-void PrintTo(const NoBorderCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const NoBorderCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NoBorder : public ::testing::TestWithParam<NoBorderCase> {
 protected:
@@ -61,14 +64,16 @@ TEST_P(NoBorder, CoversTheFrameAndCutsTheOverflowEvenly) {
     EXPECT_EQ(director->getVisibleOrigin(), view->getVisibleOrigin());
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, NoBorder,
-                         ::testing::Values(NoBorderCase{"Design720x1280", {720, 1280}, 1, {720, 1280}, {0, 0}},
-                                           NoBorderCase{"Phone1080x1920", {1080, 1920}, 1.5f, {720, 1280}, {0, 0}},
-                                           NoBorderCase{"Tablet768x1024", {768, 1024}, 768.0f / 720, {720, 960}, {0, 160}},
-                                           NoBorderCase{"Landscape1280x720", {1280, 720}, 1280.0f / 720, {720, 405}, {0, 437.5f}},
-                                           NoBorderCase{"Phone480x800", {480, 800}, 480.0f / 720, {720, 1200}, {0, 40}},
-                                           NoBorderCase{"Narrow1000x3000", {1000, 3000}, 3000.0f / 1280, {426.67f, 1280}, {146.67f, 0}}),
-                         [](const ::testing::TestParamInfo<NoBorderCase>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Frames, NoBorder,
+    ::testing::Values(NoBorderCase{"Design720x1280", {720, 1280}, 1, {720, 1280}, {0, 0}},
+                      NoBorderCase{"Phone1080x1920", {1080, 1920}, 1.5f, {720, 1280}, {0, 0}},
+                      NoBorderCase{"Tablet768x1024", {768, 1024}, 768.0f / 720, {720, 960}, {0, 160}},
+                      NoBorderCase{"Landscape1280x720", {1280, 720}, 1280.0f / 720, {720, 405}, {0, 437.5f}},
+                      NoBorderCase{"Phone480x800", {480, 800}, 480.0f / 720, {720, 1200}, {0, 40}},
+                      NoBorderCase{
+                          "Narrow1000x3000", {1000, 3000}, 3000.0f / 1280, {426.67f, 1280}, {146.67f, 0}}),
+    [](const ::testing::TestParamInfo<NoBorderCase>& param) { return param.param.name; });
 
 TEST(View, OtherPoliciesShowTheWholeDesignArea) {
     View* view = View::create("test", {768, 1024});

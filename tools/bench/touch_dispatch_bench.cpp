@@ -59,8 +59,12 @@ void touchDispatch(benchmark::State& state, bool swallowTop) {
     engine::Director::resetInstance();
 }
 
-void BM_TouchDispatch_500Listeners_AllClaim(benchmark::State& state) { touchDispatch(state, false); }
-void BM_TouchDispatch_500Listeners_TopSwallows(benchmark::State& state) { touchDispatch(state, true); }
+void BM_TouchDispatch_500Listeners_AllClaim(benchmark::State& state) {
+    touchDispatch(state, false);
+}
+void BM_TouchDispatch_500Listeners_TopSwallows(benchmark::State& state) {
+    touchDispatch(state, true);
+}
 
 BENCHMARK(BM_TouchDispatch_500Listeners_AllClaim)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TouchDispatch_500Listeners_TopSwallows)->Unit(benchmark::kMicrosecond);
