@@ -177,12 +177,16 @@ struct Recording {
         auto [first, last] = audibleRange();
         return static_cast<double>(last - first) / frequency;
     }
-    // The tone's frequency from the zero crossings of channel 0 inside the audible range.
-    double toneFrequency() const {
+    // The tone's frequency from the swings of channel 0 inside the audible range. A swing counts when
+    // the signal passes from below -hysteresis to above it or back, so coding noise near zero (MP3)
+    // adds no crossings.
+    double toneFrequency(int hysteresis = 2000) const {
         auto [first, last] = audibleRange();
-        int crossings = 0;
-        for (std::size_t f = first + 1; f < last; ++f) {
-            if ((at(f - 1, 0) < 0) != (at(f, 0) < 0)) ++crossings;
+        int crossings = 0, side = 0;
+        for (std::size_t f = first; f < last; ++f) {
+            int now = at(f, 0) > hysteresis ? 1 : (at(f, 0) < -hysteresis ? -1 : side);
+            if (side != 0 && now != side) ++crossings;
+            side = now;
         }
         return crossings / 2.0 / audibleSeconds();
     }
@@ -372,14 +376,14 @@ TEST_F(SdlMixerAudio, UnloadStopsTheEffectsOfThatFileAtEveryPitch) {
 TEST_F(SdlMixerAudio, BrokenOrMissingFilesPlayNothingAndAreLogged) {
     auto dir = std::filesystem::temp_directory_path() / ("audio_test_bad_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    std::ofstream(dir / "garbage.wav") << "RIFF\x10\0\0\0WAVEfmt this is not audio";
-    std::ofstream(dir / "empty.ogg").flush();
-    {
-        // The first half of a real MP3 file.
-        std::ifstream in(audioFile("tone440.mp3"), std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::ofstream(dir / "cut.mp3", std::ios::binary) << bytes.substr(0, 7);
-    }
+    auto write = [&](const char* name, const std::string& bytes) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+    };
+    static constexpr char garbage[] = "RIFF\x10\0\0\0WAVEfmt this is not audio";
+    write("garbage.wav", std::string(garbage, sizeof garbage - 1));
+    write("empty.ogg", "");
+    std::ifstream mp3(audioFile("tone440.mp3"), std::ios::binary);
+    write("cut.mp3", std::string((std::istreambuf_iterator<char>(mp3)), std::istreambuf_iterator<char>()).substr(0, 7));
     for (std::string path : {(dir / "missing.wav").string(), (dir / "garbage.wav").string(),
                              (dir / "empty.ogg").string(), (dir / "cut.mp3").string()}) {
         testing::internal::CaptureStderr();

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
 #include "engine/audio/AudioParameters.h"
 #include "engine/audio/NullAudioEngine.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/Log.h"
 
 namespace engine {
 
@@ -22,16 +22,11 @@ constexpr int OUTPUT_BUFFER_FRAMES = 1024;
 
 bool engineOpen = false;  // SDL_mixer has one device per process
 
-// Stand-in until the engine's file service lands: resource paths are used as given.
-std::string resourcePath(const std::string& path) { return path; }
-
-// Stand-in until the engine's log lands.
-[[gnu::format(printf, 1, 2)]] void logLine(const char* format, ...) {
-    std::va_list arguments;
-    va_start(arguments, format);
-    std::vfprintf(stderr, format, arguments);
-    va_end(arguments);
-    std::fputc('\n', stderr);
+// The resource's full path, or "" and a logged line.
+std::string locate(const char* kind, const std::string& path) {
+    std::string fullPath = FileUtils::getInstance().fullPathForFilename(path);
+    if (fullPath.empty()) logMessage("audio: cannot load %s '%s': no such file", kind, path.c_str());
+    return fullPath;
 }
 
 int volumeOf(float unit) { return static_cast<int>(std::lround(audio::clampVolume(unit) * MIX_MAX_VOLUME)); }
@@ -60,7 +55,7 @@ std::vector<Sint16> resample(const Mix_Chunk& source, int channels, float pitch)
 }
 
 std::unique_ptr<AudioEngine> nullEngineBecause(const char* reason, const char* detail) {
-    logLine("audio: %s (%s); sound is off", reason, detail);
+    logMessage("audio: %s (%s); sound is off", reason, detail);
     return std::make_unique<NullAudioEngine>();
 }
 
@@ -70,8 +65,8 @@ std::unique_ptr<AudioEngine> SdlMixerAudioEngine::create() {
     if (engineOpen) return nullEngineBecause("the audio device is already open", "one engine at a time");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullEngineBecause("no audio driver", SDL_GetError());
     int decoders = Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-    if (!(decoders & MIX_INIT_OGG)) logLine("audio: no OGG decoder (%s); OGG files will not play", Mix_GetError());
-    if (!(decoders & MIX_INIT_MP3)) logLine("audio: no MP3 decoder (%s); MP3 files will not play", Mix_GetError());
+    if (!(decoders & MIX_INIT_OGG)) logMessage("audio: no OGG decoder (%s); OGG files will not play", Mix_GetError());
+    if (!(decoders & MIX_INIT_MP3)) logMessage("audio: no MP3 decoder (%s); MP3 files will not play", Mix_GetError());
     // The sample format is fixed to S16 because pitch resampling works on it; rate and channels may vary.
     if (Mix_OpenAudioDevice(OUTPUT_FREQUENCY, AUDIO_S16SYS, 2, OUTPUT_BUFFER_FRAMES, nullptr,
                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
@@ -107,9 +102,14 @@ SdlMixerAudioEngine::~SdlMixerAudioEngine() {
 
 SdlMixerAudioEngine::LoadedEffect* SdlMixerAudioEngine::loadEffect(const std::string& path) {
     if (auto found = effects_.find(path); found != effects_.end()) return &found->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(resourcePath(path).c_str());
+    std::string fullPath = locate("effect", path);
+    if (fullPath.empty()) return nullptr;
+    // The file is closed here rather than by SDL_mixer, which leaks it on some broken MP3 files.
+    SDL_RWops* file = SDL_RWFromFile(fullPath.c_str(), "rb");
+    Mix_Chunk* chunk = file ? Mix_LoadWAV_RW(file, 0) : nullptr;
+    if (file) SDL_RWclose(file);
     if (!chunk) {
-        logLine("audio: cannot load effect '%s': %s", path.c_str(), Mix_GetError());
+        logMessage("audio: cannot load effect '%s': %s", path.c_str(), Mix_GetError());
         return nullptr;
     }
     return &effects_.emplace(path, LoadedEffect{ChunkPtr(chunk), {}}).first->second;
@@ -161,7 +161,7 @@ AudioEffectId SdlMixerAudioEngine::playEffect(const std::string& path, bool loop
     if (!chunk) return 0;
     int channel = freeChannel();
     if (channel < 0) {
-        logLine("audio: all %d channels busy; effect '%s' not played", MAX_CHANNELS, path.c_str());
+        logMessage("audio: all %d channels busy; effect '%s' not played", MAX_CHANNELS, path.c_str());
         return 0;
     }
     // Volume and panning go on the idle channel before it starts, so no sample plays unadjusted.
@@ -173,7 +173,7 @@ AudioEffectId SdlMixerAudioEngine::playEffect(const std::string& path, bool loop
     auto right = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f + balance)));
     Mix_SetPanning(channel, left, right);
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
-        logLine("audio: cannot play effect '%s': %s", path.c_str(), Mix_GetError());
+        logMessage("audio: cannot play effect '%s': %s", path.c_str(), Mix_GetError());
         return 0;
     }
     channelEffects_[static_cast<std::size_t>(channel)] = ++lastId_;
@@ -238,9 +238,11 @@ void SdlMixerAudioEngine::releaseMusic() {
 void SdlMixerAudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
     if (!music_ || path != musicPath_) {
         releaseMusic();
-        music_ = Mix_LoadMUS(resourcePath(path).c_str());
+        std::string fullPath = locate("music", path);
+        if (fullPath.empty()) return;
+        music_ = Mix_LoadMUS(fullPath.c_str());
         if (!music_) {
-            logLine("audio: cannot load music '%s': %s", path.c_str(), Mix_GetError());
+            logMessage("audio: cannot load music '%s': %s", path.c_str(), Mix_GetError());
             return;
         }
         musicPath_ = path;
@@ -248,7 +250,7 @@ void SdlMixerAudioEngine::playBackgroundMusic(const std::string& path, bool loop
     Mix_VolumeMusic(volumeOf(musicVolume_));
     // SDL_mixer counts plays, not repeats: 1 plays once, -1 for ever.
     if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) {
-        logLine("audio: cannot play music '%s': %s", path.c_str(), Mix_GetError());
+        logMessage("audio: cannot play music '%s': %s", path.c_str(), Mix_GetError());
     }
 }
 

@@ -7,6 +7,7 @@
 // a chunk is shared by every channel that plays it. Channels start at 16 and double on demand up to 256;
 // beyond that an effect is refused with a logged line. Effect ids map to the channel they started on;
 // a channel that is reused takes a new id, so stale ids never touch another sound.
+// Files are found through FileUtils (resource root and search paths); failures go to the engine's log.
 // Only one instance can be open at a time (SDL_mixer has one global device). Main thread only.
 #pragma once
 
