@@ -149,7 +149,8 @@ void HttpClient::Transfer::finish() {
     } else if (tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
         response.errorText = "response larger than the limit of " + std::to_string(maxResponseBytes) + " bytes";
     } else if (result != CURLE_OK) {
-        response.errorText = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(result);
+        response.errorText = result == CURLE_OPERATION_TIMEDOUT ? "time-out: " : "";
+        response.errorText += errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(result);
     } else {
         response.succeeded = response.responseCode >= 200 && response.responseCode < 300;
         if (!response.succeeded) response.errorText = "HTTP " + std::to_string(response.responseCode);
