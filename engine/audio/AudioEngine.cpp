@@ -11,7 +11,9 @@ std::unique_ptr<AudioEngine>& installedEngine() {
 }
 }  // namespace
 
-AudioEngine* AudioEngine::getInstance() { return installedEngine().get(); }
+AudioEngine* AudioEngine::getInstance() {
+    return installedEngine().get();
+}
 
 void AudioEngine::setInstance(std::unique_ptr<AudioEngine> engine) {
     installedEngine() = engine ? std::move(engine) : std::make_unique<NullAudioEngine>();

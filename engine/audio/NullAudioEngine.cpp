@@ -17,7 +17,8 @@ std::vector<std::string> NullAudioEngine::playedEffects() const {
     return paths;
 }
 
-AudioEffectId NullAudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) {
+AudioEffectId NullAudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan,
+                                          float gain) {
     AudioCall& call = record("playEffect");
     call.path = path;
     call.loop = loop;
@@ -39,17 +40,29 @@ void NullAudioEngine::stopAllEffects() {
     loopingEffects_.clear();
 }
 
-void NullAudioEngine::pauseEffect(AudioEffectId id) { record("pauseEffect").id = id; }
+void NullAudioEngine::pauseEffect(AudioEffectId id) {
+    record("pauseEffect").id = id;
+}
 
-void NullAudioEngine::resumeEffect(AudioEffectId id) { record("resumeEffect").id = id; }
+void NullAudioEngine::resumeEffect(AudioEffectId id) {
+    record("resumeEffect").id = id;
+}
 
-void NullAudioEngine::pauseAllEffects() { record("pauseAllEffects"); }
+void NullAudioEngine::pauseAllEffects() {
+    record("pauseAllEffects");
+}
 
-void NullAudioEngine::resumeAllEffects() { record("resumeAllEffects"); }
+void NullAudioEngine::resumeAllEffects() {
+    record("resumeAllEffects");
+}
 
-bool NullAudioEngine::isEffectPlaying(AudioEffectId id) const { return loopingEffects_.contains(id); }
+bool NullAudioEngine::isEffectPlaying(AudioEffectId id) const {
+    return loopingEffects_.contains(id);
+}
 
-void NullAudioEngine::preloadEffect(const std::string& path) { record("preloadEffect").path = path; }
+void NullAudioEngine::preloadEffect(const std::string& path) {
+    record("preloadEffect").path = path;
+}
 
 void NullAudioEngine::unloadEffect(const std::string& path) {
     record("unloadEffect").path = path;

@@ -18,9 +18,9 @@ struct AudioCall {
     std::string path;       // playEffect, preloadEffect, unloadEffect, playBackgroundMusic
     bool loop = false;      // playEffect, playBackgroundMusic
     float pitch = 1.0f, pan = 0.0f, gain = 1.0f;  // playEffect, as passed (not clamped)
-    float volume = 0.0f;      // setEffectsVolume, setBackgroundMusicVolume, as passed
-    bool releaseData = false;  // stopBackgroundMusic
-    AudioEffectId id = 0;      // returned by playEffect; passed to stopEffect, pauseEffect, resumeEffect
+    float volume = 0.0f;                          // setEffectsVolume, setBackgroundMusicVolume, as passed
+    bool releaseData = false;                     // stopBackgroundMusic
+    AudioEffectId id = 0;  // returned by playEffect; passed to stopEffect, pauseEffect, resumeEffect
 };
 
 class NullAudioEngine : public AudioEngine {

@@ -22,7 +22,9 @@ std::unique_ptr<HttpClient>& sharedClient() {
     return client;
 }
 
-long millisecondsOf(std::chrono::milliseconds duration) { return static_cast<long>(std::max<long long>(0, duration.count())); }
+long millisecondsOf(std::chrono::milliseconds duration) {
+    return static_cast<long>(std::max<long long>(0, duration.count()));
+}
 
 }  // namespace
 
@@ -39,8 +41,8 @@ struct HttpClient::Transfer {
     std::size_t maxResponseBytes = 0;
     std::chrono::milliseconds readTimeout{0};
 
-    std::string setupError;     // refused before sending; reported by the next pump()
-    bool done = false;          // curl finished (result holds its code) or the read time-out struck
+    std::string clientError;  // found by the client rather than curl; reported by the next pump()
+    bool done = false;        // curl finished (result holds its code) or the read time-out struck
     CURLcode result = CURLE_OK;
     bool requestStarted = false;  // connected; from here the read time-out runs
     Clock::time_point lastActivity{};
@@ -101,7 +103,7 @@ struct HttpClient::Transfer {
 void HttpClient::Transfer::configure(const HttpRequest& request, std::chrono::milliseconds connectTimeout) {
     for (const std::string& line : request.headers) {
         if (line.find_first_of("\r\n") != std::string::npos) {
-            setupError = "header line holds a line break: refused";
+            clientError = "header line holds a line break: refused";
             return;
         }
         headers = curl_slist_append(headers, line.c_str());
@@ -142,12 +144,14 @@ void HttpClient::Transfer::configure(const HttpRequest& request, std::chrono::mi
 
 void HttpClient::Transfer::finish() {
     if (easy) curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.responseCode);
-    if (!setupError.empty()) {
-        response.errorText = setupError;
+    if (!clientError.empty()) {
+        response.errorText = clientError;
     } else if (readTimedOut) {
-        response.errorText = "read time-out: no data from the server for " + std::to_string(readTimeout.count()) + " ms";
+        response.errorText =
+            "read time-out: no data from the server for " + std::to_string(readTimeout.count()) + " ms";
     } else if (tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
-        response.errorText = "response larger than the limit of " + std::to_string(maxResponseBytes) + " bytes";
+        response.errorText =
+            "response larger than the limit of " + std::to_string(maxResponseBytes) + " bytes";
     } else if (result != CURLE_OK) {
         response.errorText = result == CURLE_OPERATION_TIMEDOUT ? "time-out: " : "";
         response.errorText += errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(result);
@@ -164,7 +168,9 @@ HttpClient* HttpClient::getInstance() {
     return sharedClient().get();
 }
 
-void HttpClient::destroyInstance() { sharedClient().reset(); }
+void HttpClient::destroyInstance() {
+    sharedClient().reset();
+}
 
 HttpClient::HttpClient() {
     initCurlOnce();
@@ -177,13 +183,17 @@ HttpClient::~HttpClient() {
     if (multi_) curl_multi_cleanup(multi_);
 }
 
-void HttpClient::setTimeoutForConnect(int seconds) { connectTimeout_ = std::chrono::seconds(std::max(0, seconds)); }
+void HttpClient::setTimeoutForConnect(int seconds) {
+    connectTimeout_ = std::chrono::seconds(std::max(0, seconds));
+}
 
 int HttpClient::getTimeoutForConnect() const {
     return static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(connectTimeout_).count());
 }
 
-void HttpClient::setTimeoutForRead(int seconds) { readTimeout_ = std::chrono::seconds(std::max(0, seconds)); }
+void HttpClient::setTimeoutForRead(int seconds) {
+    readTimeout_ = std::chrono::seconds(std::max(0, seconds));
+}
 
 int HttpClient::getTimeoutForRead() const {
     return static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(readTimeout_).count());
@@ -198,13 +208,13 @@ HttpRequestId HttpClient::send(HttpRequest request, HttpCallback callback) {
     transfer->requestBody = std::move(request.body);
     transfer->easy = multi_ ? curl_easy_init() : nullptr;
     if (!transfer->easy) {
-        transfer->setupError = "cannot start an HTTP transfer";
+        transfer->clientError = "cannot start an HTTP transfer";
     } else {
         transfer->configure(request, request.connectTimeout.value_or(connectTimeout_));
     }
-    if (transfer->setupError.empty()) {
+    if (transfer->clientError.empty()) {
         if (CURLMcode code = curl_multi_add_handle(multi_, transfer->easy); code != CURLM_OK) {
-            transfer->setupError = curl_multi_strerror(code);
+            transfer->clientError = curl_multi_strerror(code);
         } else {
             transfer->multi = multi_;
         }
@@ -228,7 +238,10 @@ void HttpClient::cancelAll() {
 void HttpClient::pump() {
     if (transfers_.empty()) return;
     int running = 0;
-    curl_multi_perform(multi_, &running);
+    if (CURLMcode code = curl_multi_perform(multi_, &running); code != CURLM_OK) {
+        // The multi handle is broken (out of memory or misuse): nothing would ever finish, so all fail.
+        for (auto& [id, transfer] : transfers_) transfer->clientError = curl_multi_strerror(code);
+    }
     int queued = 0;
     while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
         if (message->msg != CURLMSG_DONE) continue;
@@ -256,7 +269,7 @@ std::vector<std::unique_ptr<HttpClient::Transfer>> HttpClient::collectFinished()
     std::vector<std::unique_ptr<Transfer>> finished;
     for (auto entry = transfers_.begin(); entry != transfers_.end();) {
         Transfer& transfer = *entry->second;
-        if (transfer.done || !transfer.setupError.empty()) {
+        if (transfer.done || !transfer.clientError.empty()) {
             transfer.detach();
             finished.push_back(std::move(entry->second));
             entry = transfers_.erase(entry);

@@ -44,7 +44,7 @@ struct HttpRequest {
     // slow but steady answer completes; 0: no limit.
     std::optional<std::chrono::milliseconds> connectTimeout;
     std::optional<std::chrono::milliseconds> readTimeout;
-    std::chrono::milliseconds totalTimeout{0};  // the whole request; 0: no limit
+    std::chrono::milliseconds totalTimeout{0};                       // the whole request; 0: no limit
     std::size_t maxResponseBytes = HTTP_DEFAULT_MAX_RESPONSE_BYTES;  // a larger body fails the request
 };
 

@@ -2,9 +2,9 @@
 // real WAV, OGG and MP3 files of tests/data/audio through SDL's "disk" driver, whose output file is read
 // back to check what was actually heard (level, balance, pitch). Cases that need SDL audio skip when
 // no driver opens.
-#include <gtest/gtest.h>
-
 #include <SDL_mixer.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -17,7 +17,6 @@
 #include <optional>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
@@ -30,7 +29,9 @@ using engine::AudioCall;
 using engine::AudioEngine;
 using engine::NullAudioEngine;
 
-std::string audioFile(const std::string& name) { return std::string(PROJECT_TEST_DATA_DIR) + "/audio/" + name; }
+std::string audioFile(const std::string& name) {
+    return std::string(PROJECT_TEST_DATA_DIR) + "/audio/" + name;
+}
 
 // [SECTION] Null engine
 
@@ -197,7 +198,8 @@ class SdlMixerAudio : public ::testing::Test {
 protected:
     void SetUp() override {
         if (const char* driver = std::getenv("SDL_AUDIODRIVER")) savedDriver_ = driver;
-        output_ = std::filesystem::temp_directory_path() / ("audio_test_" + std::to_string(::getpid()) + ".raw");
+        output_ =
+            std::filesystem::temp_directory_path() / ("audio_test_" + std::to_string(::getpid()) + ".raw");
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", output_.c_str(), 1);
         open();
@@ -205,8 +207,10 @@ protected:
     void TearDown() override {
         audio_.reset();
         std::filesystem::remove(output_);
-        if (savedDriver_) setenv("SDL_AUDIODRIVER", savedDriver_->c_str(), 1);
-        else unsetenv("SDL_AUDIODRIVER");
+        if (savedDriver_)
+            setenv("SDL_AUDIODRIVER", savedDriver_->c_str(), 1);
+        else
+            unsetenv("SDL_AUDIODRIVER");
         unsetenv("SDL_DISKAUDIOFILE");
     }
 
@@ -226,12 +230,14 @@ protected:
         std::ifstream in(output_, std::ios::binary);
         std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         recording_.samples.resize(bytes.size() / sizeof(std::int16_t));
-        std::memcpy(recording_.samples.data(), bytes.data(), recording_.samples.size() * sizeof(std::int16_t));
+        std::memcpy(recording_.samples.data(), bytes.data(),
+                    recording_.samples.size() * sizeof(std::int16_t));
         return recording_;
     }
 
     // Bounded wait; the device plays in real time.
-    static bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    static bool waitFor(const std::function<bool()>& condition,
+                        std::chrono::milliseconds limit = std::chrono::seconds(5)) {
         auto end = std::chrono::steady_clock::now() + limit;
         while (!condition()) {
             if (std::chrono::steady_clock::now() > end) return false;
@@ -241,7 +247,8 @@ protected:
     }
 
     // Plays one effect to its end and returns what was heard.
-    Recording playToEnd(const std::string& file, float pitch, float pan, float gain, float effectsVolume = 1.0f) {
+    Recording playToEnd(const std::string& file, float pitch, float pan, float gain,
+                        float effectsVolume = 1.0f) {
         audio_->setEffectsVolume(effectsVolume);
         auto id = audio_->playEffect(audioFile(file), false, pitch, pan, gain);
         EXPECT_NE(id, 0u) << file;
@@ -285,7 +292,8 @@ TEST_P(SdlMixerAudioFormats, BackgroundMusicPlaysPausesResumesAndStops) {
     EXPECT_NEAR(heard.peak(0), TONE_PEAK, TONE_PEAK * 0.08);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllFormats, SdlMixerAudioFormats, ::testing::Values("tone440.wav", "tone440.ogg", "tone440.mp3"));
+INSTANTIATE_TEST_SUITE_P(AllFormats, SdlMixerAudioFormats,
+                         ::testing::Values("tone440.wav", "tone440.ogg", "tone440.mp3"));
 
 TEST_F(SdlMixerAudio, PitchChangesFrequencyAndLength) {
     for (float pitch : {0.5f, 2.0f}) {
@@ -314,10 +322,12 @@ TEST_F(SdlMixerAudio, GainAndEffectsVolumeScaleTheLevel) {
     struct Case {
         float gain, effectsVolume, level;
     };
-    for (Case c : {Case{0.5f, 1.0f, 0.5f}, Case{1.0f, 0.5f, 0.5f}, Case{0.5f, 0.5f, 0.25f}, Case{0.0f, 1.0f, 0.0f}}) {
+    for (Case c :
+         {Case{0.5f, 1.0f, 0.5f}, Case{1.0f, 0.5f, 0.5f}, Case{0.5f, 0.5f, 0.25f}, Case{0.0f, 1.0f, 0.0f}}) {
         if (!audio_) open();
         Recording heard = playToEnd("tone440.wav", 1.0f, 0.0f, c.gain, c.effectsVolume);
-        EXPECT_NEAR(heard.peak(0), TONE_PEAK * c.level, TONE_PEAK * 0.05) << c.gain << " x " << c.effectsVolume;
+        EXPECT_NEAR(heard.peak(0), TONE_PEAK * c.level, TONE_PEAK * 0.05)
+            << c.gain << " x " << c.effectsVolume;
     }
 }
 
@@ -341,7 +351,8 @@ TEST_F(SdlMixerAudio, StopEffectStopsOnlyThatEffectAndStaleIdsTouchNothing) {
 
 TEST_F(SdlMixerAudio, ChannelsGrowOnDemand) {
     std::vector<engine::AudioEffectId> ids;
-    for (int i = 0; i < 40; ++i) ids.push_back(audio_->playEffect(audioFile("tone440.wav"), true, 1, 0, 0.01f));
+    for (int i = 0; i < 40; ++i)
+        ids.push_back(audio_->playEffect(audioFile("tone440.wav"), true, 1, 0, 0.01f));
     for (std::size_t i = 0; i < ids.size(); ++i) {
         EXPECT_NE(ids[i], 0u) << i;
         EXPECT_TRUE(audio_->isEffectPlaying(ids[i])) << i;
@@ -383,7 +394,8 @@ TEST_F(SdlMixerAudio, BrokenOrMissingFilesPlayNothingAndAreLogged) {
     write("garbage.wav", std::string(garbage, sizeof garbage - 1));
     write("empty.ogg", "");
     std::ifstream mp3(audioFile("tone440.mp3"), std::ios::binary);
-    write("cut.mp3", std::string((std::istreambuf_iterator<char>(mp3)), std::istreambuf_iterator<char>()).substr(0, 7));
+    write("cut.mp3",
+          std::string((std::istreambuf_iterator<char>(mp3)), std::istreambuf_iterator<char>()).substr(0, 7));
     for (std::string path : {(dir / "missing.wav").string(), (dir / "garbage.wav").string(),
                              (dir / "empty.ogg").string(), (dir / "cut.mp3").string()}) {
         testing::internal::CaptureStderr();
@@ -402,7 +414,8 @@ TEST_F(SdlMixerAudio, SecondEngineWhileOneIsOpenIsANullEngine) {
     std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(dynamic_cast<NullAudioEngine*>(second.get()), nullptr);
     EXPECT_NE(log.find("sound is off"), std::string::npos) << log;
-    EXPECT_NE(audio_->playEffect(audioFile("tone440.wav"), false, 1, 0, 1), 0u) << "the first engine still plays";
+    EXPECT_NE(audio_->playEffect(audioFile("tone440.wav"), false, 1, 0, 1), 0u)
+        << "the first engine still plays";
 }
 
 TEST(SdlMixerAudioWithoutDevice, FallsBackToTheNullEngineWithALoggedLine) {
@@ -412,8 +425,10 @@ TEST(SdlMixerAudioWithoutDevice, FallsBackToTheNullEngineWithALoggedLine) {
     testing::internal::CaptureStderr();
     auto audio = engine::SdlMixerAudioEngine::create();
     std::string log = testing::internal::GetCapturedStderr();
-    if (saved) setenv("SDL_AUDIODRIVER", saved->c_str(), 1);
-    else unsetenv("SDL_AUDIODRIVER");
+    if (saved)
+        setenv("SDL_AUDIODRIVER", saved->c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
 
     auto* fallback = dynamic_cast<NullAudioEngine*>(audio.get());
     ASSERT_NE(fallback, nullptr);

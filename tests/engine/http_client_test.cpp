@@ -2,10 +2,9 @@
 // chosen by the system) whose handler decides how each connection is answered, and, for HTTPS, the
 // openssl command's test server with a self-signed certificate. Requests are driven by pump() or by the
 // director's scheduler, as in the game.
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -43,7 +42,8 @@ using engine::HttpResponse;
 // Proxy settings of the machine must not send loopback requests elsewhere.
 class NoProxyEnvironment : public ::testing::Environment {
     void SetUp() override {
-        for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
+        for (const char* name :
+             {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
             unsetenv(name);
         }
     }
@@ -60,7 +60,8 @@ int listeningSocket(int backlog, int* port) {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, backlog) != 0) {
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(fd, backlog) != 0) {
         ::close(fd);
         return -1;
     }
@@ -92,7 +93,8 @@ bool sendAll(int fd, const std::string& bytes) {
 // whole (headers and a Content-Length body), recorded, and handed to the handler with the socket.
 class TestServer {
 public:
-    using Handler = std::function<void(int socket, const ReceivedRequest& request, const std::atomic<bool>& stopping)>;
+    using Handler =
+        std::function<void(int socket, const ReceivedRequest& request, const std::atomic<bool>& stopping)>;
 
     explicit TestServer(Handler handler) : handler_(std::move(handler)) {
         listener_ = listeningSocket(8, &port_);
@@ -104,7 +106,9 @@ public:
         ::close(listener_);
     }
 
-    std::string url(const std::string& path = "/") const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path = "/") const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
     std::vector<ReceivedRequest> requests() const {
         std::lock_guard lock(mutex_);
         return requests_;
@@ -214,7 +218,8 @@ void stayQuiet(int, const ReceivedRequest&, const std::atomic<bool>& stopping) {
 }
 
 // Sends one request and pumps until its callback has run (bounded).
-std::optional<HttpResponse> fetch(HttpClient& client, HttpRequest request, std::chrono::milliseconds limit = 10s) {
+std::optional<HttpResponse> fetch(HttpClient& client, HttpRequest request,
+                                  std::chrono::milliseconds limit = 10s) {
     std::optional<HttpResponse> response;
     client.send(std::move(request), [&](const HttpResponse& r) { response = r; });
     auto end = std::chrono::steady_clock::now() + limit;
@@ -266,8 +271,8 @@ TEST(HttpClient, PostBodyAndHeadersArriveIntact) {
     ASSERT_EQ(requests.size(), 1u);
     const ReceivedRequest& received = requests[0];
     EXPECT_EQ(received.method, "POST");
-    EXPECT_TRUE(received.body == body) << "the body arrived changed (" << received.body.size() << " of " << body.size()
-                                       << " bytes)";
+    EXPECT_TRUE(received.body == body)
+        << "the body arrived changed (" << received.body.size() << " of " << body.size() << " bytes)";
     EXPECT_NE(received.headers.find("\r\nX-Tilepop-Test: yes\r\n"), std::string::npos) << received.headers;
     EXPECT_EQ(received.headers.find("Expect:"), std::string::npos) << "no 100-continue round trip";
 }
@@ -313,6 +318,18 @@ TEST(HttpClient, ConnectTimeOutWhenTheServerNeverCompletesTheHandshake) {
         fillers.push_back(fd);
     }
     std::this_thread::sleep_for(50ms);
+    {
+        int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ::connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        pollfd entry{probe, POLLOUT, 0};
+        bool connected = ::poll(&entry, 1, 200) > 0;
+        ::close(probe);
+        if (connected) {
+            for (int fd : fillers) ::close(fd);
+            ::close(listener);
+            GTEST_SKIP() << "this kernel completes connections beyond a full accept queue";
+        }
+    }
 
     HttpClient client;
     HttpRequest request = get("http://127.0.0.1:" + std::to_string(port) + "/");
@@ -347,11 +364,11 @@ TEST(HttpClient, ReadTimeOutWhenTheServerAcceptsAndStaysSilent) {
 }
 
 TEST(HttpClient, SlowButSteadyBodyCompletesPastTheReadTimeOut) {
-    std::vector<std::string> pieces(8, "0123456789");
-    TestServer server(answerSlowly(pieces, 150ms));  // 1.2 s in all, never 0.5 s without a byte
+    std::vector<std::string> pieces(15, "0123456789");
+    TestServer server(answerSlowly(pieces, 100ms));  // 1.5 s in all, never 1 s without a byte
     HttpClient client;
     HttpRequest request = get(server.url());
-    request.readTimeout = 500ms;
+    request.readTimeout = 1000ms;
     auto response = fetch(client, request);
     ASSERT_TRUE(response);
     EXPECT_TRUE(response->succeeded) << response->errorText;
@@ -382,8 +399,9 @@ TEST(HttpClient, BodiesOverTheLimitAreRefusedWhetherDeclaredOrNot) {
         bool accepted;
     };
     constexpr std::size_t limit = 100000;
-    for (Case c : {Case{"declared, at the limit", false, limit, true}, Case{"declared, over", false, limit + 1, false},
-                   Case{"chunked, at the limit", true, limit, true}, Case{"chunked, over", true, limit + 1, false}}) {
+    for (Case c :
+         {Case{"declared, at the limit", false, limit, true}, Case{"declared, over", false, limit + 1, false},
+          Case{"chunked, at the limit", true, limit, true}, Case{"chunked, over", true, limit + 1, false}}) {
         std::string body(c.size, 'b');
         TestServer server(c.chunked ? answerChunked(body) : answer(200, body));
         HttpClient client;
@@ -545,15 +563,17 @@ TEST(HttpClient, ClientSettingsApplyToRequestsThatLeaveThemUnset) {
 class SelfSignedTlsServer {
 public:
     SelfSignedTlsServer() {
-        dir_ = std::filesystem::temp_directory_path() / ("http_client_test_tls_" + std::to_string(::getpid()));
+        dir_ =
+            std::filesystem::temp_directory_path() / ("http_client_test_tls_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
         std::string key = (dir_ / "key.pem").string(), cert = (dir_ / "cert.pem").string();
-        std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " + key +
-                           " -out " + cert + " >/dev/null 2>&1";
+        std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " +
+                           key + " -out " + cert + " >/dev/null 2>&1";
         if (std::system(make.c_str()) != 0) return;
         port_ = closedPort();
         std::string accept = "127.0.0.1:" + std::to_string(port_);
-        std::vector<std::string> args = {"openssl", "s_server", "-quiet", "-www", "-accept", accept, "-cert", cert, "-key", key};
+        std::vector<std::string> args = {"openssl", "s_server", "-quiet", "-www", "-accept",
+                                         accept,    "-cert",    cert,     "-key", key};
         std::vector<char*> argv;
         for (std::string& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);

@@ -29,9 +29,13 @@ std::string locate(const char* kind, const std::string& path) {
     return fullPath;
 }
 
-int volumeOf(float unit) { return static_cast<int>(std::lround(audio::clampVolume(unit) * MIX_MAX_VOLUME)); }
+int volumeOf(float unit) {
+    return static_cast<int>(std::lround(audio::clampVolume(unit) * MIX_MAX_VOLUME));
+}
 
-int pitchKey(float pitch) { return static_cast<int>(std::lround(pitch * 100.0f)); }
+int pitchKey(float pitch) {
+    return static_cast<int>(std::lround(pitch * 100.0f));
+}
 
 // Linear-interpolation resampling of interleaved S16 frames; pitch > 1 shortens the sound.
 std::vector<Sint16> resample(const Mix_Chunk& source, int channels, float pitch) {
@@ -65,8 +69,10 @@ std::unique_ptr<AudioEngine> SdlMixerAudioEngine::create() {
     if (engineOpen) return nullEngineBecause("the audio device is already open", "one engine at a time");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullEngineBecause("no audio driver", SDL_GetError());
     int decoders = Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-    if (!(decoders & MIX_INIT_OGG)) logMessage("audio: no OGG decoder (%s); OGG files will not play", Mix_GetError());
-    if (!(decoders & MIX_INIT_MP3)) logMessage("audio: no MP3 decoder (%s); MP3 files will not play", Mix_GetError());
+    if (!(decoders & MIX_INIT_OGG))
+        logMessage("audio: no OGG decoder (%s); OGG files will not play", Mix_GetError());
+    if (!(decoders & MIX_INIT_MP3))
+        logMessage("audio: no MP3 decoder (%s); MP3 files will not play", Mix_GetError());
     // The sample format is fixed to S16 because pitch resampling works on it; rate and channels may vary.
     if (Mix_OpenAudioDevice(OUTPUT_FREQUENCY, AUDIO_S16SYS, 2, OUTPUT_BUFFER_FRAMES, nullptr,
                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
@@ -124,7 +130,8 @@ Mix_Chunk* SdlMixerAudioEngine::chunkFor(const std::string& path, float pitch) {
     }
     auto found = effect->pitched.find(key);
     if (found == effect->pitched.end()) {
-        PitchedChunk pitched{resample(*effect->original, outputChannels_, static_cast<float>(key) / 100.0f), nullptr};
+        PitchedChunk pitched{resample(*effect->original, outputChannels_, static_cast<float>(key) / 100.0f),
+                             nullptr};
         auto bytes = static_cast<Uint32>(pitched.samples.size() * sizeof(Sint16));
         pitched.chunk.reset(Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(pitched.samples.data()), bytes));
         if (!pitched.chunk) return effect->original.get();
@@ -184,7 +191,9 @@ void SdlMixerAudioEngine::stopEffect(AudioEffectId id) {
     if (int channel = channelOf(id); channel >= 0) Mix_HaltChannel(channel);
 }
 
-void SdlMixerAudioEngine::stopAllEffects() { Mix_HaltChannel(-1); }
+void SdlMixerAudioEngine::stopAllEffects() {
+    Mix_HaltChannel(-1);
+}
 
 void SdlMixerAudioEngine::pauseEffect(AudioEffectId id) {
     if (int channel = channelOf(id); channel >= 0) Mix_Pause(channel);
@@ -194,16 +203,22 @@ void SdlMixerAudioEngine::resumeEffect(AudioEffectId id) {
     if (int channel = channelOf(id); channel >= 0) Mix_Resume(channel);
 }
 
-void SdlMixerAudioEngine::pauseAllEffects() { Mix_Pause(-1); }
+void SdlMixerAudioEngine::pauseAllEffects() {
+    Mix_Pause(-1);
+}
 
-void SdlMixerAudioEngine::resumeAllEffects() { Mix_Resume(-1); }
+void SdlMixerAudioEngine::resumeAllEffects() {
+    Mix_Resume(-1);
+}
 
 bool SdlMixerAudioEngine::isEffectPlaying(AudioEffectId id) const {
     int channel = channelOf(id);
     return channel >= 0 && Mix_Playing(channel);
 }
 
-void SdlMixerAudioEngine::preloadEffect(const std::string& path) { loadEffect(path); }
+void SdlMixerAudioEngine::preloadEffect(const std::string& path) {
+    loadEffect(path);
+}
 
 void SdlMixerAudioEngine::unloadEffect(const std::string& path) {
     auto found = effects_.find(path);
@@ -221,7 +236,8 @@ void SdlMixerAudioEngine::unloadEffect(const std::string& path) {
 
 void SdlMixerAudioEngine::setEffectsVolume(float volume) {
     effectsVolume_ = audio::clampVolume(volume);
-    for (int channel = 0; channel < static_cast<int>(channelEffects_.size()); ++channel) applyChannelVolume(channel);
+    for (int channel = 0; channel < static_cast<int>(channelEffects_.size()); ++channel)
+        applyChannelVolume(channel);
 }
 
 // [SECTION] Background music
@@ -259,11 +275,17 @@ void SdlMixerAudioEngine::stopBackgroundMusic(bool releaseData) {
     if (releaseData) releaseMusic();
 }
 
-void SdlMixerAudioEngine::pauseBackgroundMusic() { Mix_PauseMusic(); }
+void SdlMixerAudioEngine::pauseBackgroundMusic() {
+    Mix_PauseMusic();
+}
 
-void SdlMixerAudioEngine::resumeBackgroundMusic() { Mix_ResumeMusic(); }
+void SdlMixerAudioEngine::resumeBackgroundMusic() {
+    Mix_ResumeMusic();
+}
 
-bool SdlMixerAudioEngine::isBackgroundMusicPlaying() const { return Mix_PlayingMusic() && !Mix_PausedMusic(); }
+bool SdlMixerAudioEngine::isBackgroundMusicPlaying() const {
+    return Mix_PlayingMusic() && !Mix_PausedMusic();
+}
 
 void SdlMixerAudioEngine::setBackgroundMusicVolume(float volume) {
     musicVolume_ = audio::clampVolume(volume);

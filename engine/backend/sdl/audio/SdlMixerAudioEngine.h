@@ -73,10 +73,10 @@ private:
     void applyChannelVolume(int channel);
     void releaseMusic();
 
-    int outputChannels_;                        // interleaved channels of the device's S16 samples
+    int outputChannels_;  // interleaved channels of the device's S16 samples
     std::map<std::string, LoadedEffect> effects_;
     std::vector<AudioEffectId> channelEffects_;  // per mixer channel: the id last started on it
-    std::vector<float> channelGains_;             // per mixer channel: that effect's gain
+    std::vector<float> channelGains_;            // per mixer channel: that effect's gain
     AudioEffectId lastId_ = 0;
     float effectsVolume_ = 1.0f, musicVolume_ = 1.0f;
     Mix_Music* music_ = nullptr;  // owned
