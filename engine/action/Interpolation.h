@@ -1,5 +1,6 @@
-// Interpolation for property actions: exact at both ends (t = 0 gives a, t = 1 gives b bit for bit),
-// linear in between and beyond (t outside [0, 1] extrapolates, for eased overshoot).
+// Interpolation for property actions: exact at both ends (t = 0 gives a, t = 1 gives b bit for bit)
+// and constant when a == b (a coordinate that does not move does not jitter); linear in between and
+// beyond (t outside [0, 1] extrapolates, for eased overshoot).
 #pragma once
 
 #include <algorithm>
@@ -10,7 +11,7 @@
 
 namespace engine::interpolation {
 
-inline float lerp(float a, float b, float t) { return a * (1 - t) + b * t; }
+inline float lerp(float a, float b, float t) { return t == 1 ? b : a + (b - a) * t; }
 inline Vec2 lerp(Vec2 a, Vec2 b, float t) { return {lerp(a.x, b.x, t), lerp(a.y, b.y, t)}; }
 
 // A colour or opacity channel: rounded and held to 0..255 (overshoot must not wrap around).

@@ -12,6 +12,7 @@ void SegmentedAction::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     current_ = 0;
     running_ = false;
+    trailingDone_ = false;
 }
 
 void SegmentedAction::stop() {
@@ -31,14 +32,15 @@ float SegmentedAction::segmentProgress(std::size_t index, float t) const {
 }
 
 void SegmentedAction::update(float t) {
-    const std::size_t count = segmentCount();
+    const std::size_t count = segmentCount(), lastTimed = lastTimedSegment();
     if (!target_) return;
     // Any child call may run a callback that stops or restarts this action; then this update is over.
     const unsigned run = runSerial_;
+    // Finish every segment the time has passed, and run instants the time has reached.
     while (current_ < count) {
         FiniteTimeAction* action = segment(current_);
         const bool instant = action->getDuration() <= 0;
-        const bool passed = current_ + 1 < count && t >= segmentEnd(current_) - TIME_TOLERANCE;
+        const bool passed = current_ != lastTimed && t >= segmentEnd(current_) - TIME_TOLERANCE;
         if (!instant && !passed) break;
         if (!running_) {
             running_ = true;
@@ -58,6 +60,21 @@ void SegmentedAction::update(float t) {
         action->startWithTarget(target_);
     }
     action->update(segmentProgress(current_, t));
+    if (runSerial_ != run) return;
+    if (current_ == lastTimed && t >= 1 - TIME_TOLERANCE) runTrailingInstants(run);
+}
+
+void SegmentedAction::runTrailingInstants(unsigned run) {
+    if (trailingDone_) return;
+    trailingDone_ = true;
+    for (std::size_t i = current_ + 1; i < segmentCount(); ++i) {
+        FiniteTimeAction* action = segment(i);
+        action->startWithTarget(target_);
+        action->update(1);
+        if (runSerial_ != run) return;
+        action->stop();
+        if (runSerial_ != run) return;
+    }
 }
 
 // [SECTION] Sequence
@@ -76,6 +93,10 @@ Sequence::Sequence(const std::vector<FiniteTimeAction*>& actions) {
         ends_.push_back(duration_ > 0 ? static_cast<float>(end / duration_) : 1.0f);
     }
     if (!ends_.empty()) ends_.back() = 1;
+    lastTimed_ = actions_.size();
+    for (std::size_t i = 0; i < actions_.size(); ++i) {
+        if (actions_[i]->getDuration() > 0) lastTimed_ = i;
+    }
 }
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {

@@ -3,9 +3,10 @@
 //
 // Both play a row of segments: when the time jumps past a segment's end, that segment is finished
 // (update(1), stop) before the next one starts, so every segment runs once, in order, whatever the frame
-// time; a zero-duration segment (an instant action) runs exactly once when the time reaches it. Time
-// that moves backwards (eased overshoot) never restarts an earlier segment. A child's callback may stop
-// the whole action (e.g. RemoveSelf with cleanup): nothing after it runs.
+// time; a zero-duration segment (an instant action) runs exactly once when the time reaches it. Eased
+// time that overshoots reaches the last timed segment (instants after it run once when t first reaches
+// 1); time that moves backwards never restarts an earlier segment. A child's callback may stop the whole
+// action (e.g. RemoveSelf with cleanup): nothing after it runs.
 #pragma once
 
 #include <type_traits>
@@ -27,13 +28,19 @@ protected:
     // Where a segment ends as a fraction of this action's duration, computed as ActionInterval::step
     // computes t, so time that adds up to a segment boundary lands on it; the last segment ends at 1.
     virtual float segmentEnd(std::size_t index) const = 0;
+    // The last segment with a duration, or segmentCount() when every segment is instant.
+    virtual std::size_t lastTimedSegment() const = 0;
 
 private:
     float segmentStart(std::size_t index) const { return index == 0 ? 0.0f : segmentEnd(index - 1); }
     float segmentProgress(std::size_t index, float t) const;
 
-    std::size_t current_ = 0;  // the segment playing or next to play; segmentCount() when all have run
-    bool running_ = false;     // the current segment has been started and not yet stopped
+    // Runs the instants after the last timed segment, once.
+    void runTrailingInstants(unsigned run);
+
+    std::size_t current_ = 0;     // the segment playing or next to play; segmentCount() when all have run
+    bool running_ = false;        // the current segment has been started and not yet stopped
+    bool trailingDone_ = false;   // the instants after the last timed segment have run
 };
 
 class Sequence : public SegmentedAction {
@@ -59,10 +66,12 @@ protected:
     std::size_t segmentCount() const override { return actions_.size(); }
     FiniteTimeAction* segment(std::size_t index) const override { return actions_[index].get(); }
     float segmentEnd(std::size_t index) const override { return ends_[index]; }
+    std::size_t lastTimedSegment() const override { return lastTimed_; }
 
 private:
     std::vector<RefPtr<FiniteTimeAction>> actions_;
     std::vector<float> ends_;
+    std::size_t lastTimed_;
 };
 
 class Repeat : public SegmentedAction {
@@ -79,6 +88,9 @@ protected:
     std::size_t segmentCount() const override { return times_; }
     FiniteTimeAction* segment(std::size_t) const override { return inner_.get(); }
     float segmentEnd(std::size_t index) const override;
+    std::size_t lastTimedSegment() const override {
+        return times_ > 0 && inner_->getDuration() > 0 ? times_ - 1 : times_;
+    }
 
 private:
     RefPtr<FiniteTimeAction> inner_;
