@@ -46,7 +46,7 @@ protected:
         return action;
     }
 
-    Node* target_ = nullptr;          // not retained: the action manager keeps the target alive
+    Node* target_ = nullptr;  // not retained: the action manager keeps the target alive
     Node* originalTarget_ = nullptr;
     int tag_ = INVALID_TAG;
     // Changes at every start and stop. A composite compares it across a child's call to notice that a

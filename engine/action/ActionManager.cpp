@@ -103,7 +103,9 @@ struct ActionManager::Impl {
 
 ActionManager::ActionManager() : impl_(std::make_unique<Impl>()) {}
 
-ActionManager::~ActionManager() { removeAllActions(); }
+ActionManager::~ActionManager() {
+    removeAllActions();
+}
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) {
@@ -133,24 +135,28 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
     Impl::Batch batch(*impl_);
-    impl_->retireWhere(action->getOriginalTarget(), [action](const Action& a) { return &a == action; }, true);
+    impl_->retireWhere(
+        action->getOriginalTarget(), [action](const Action& a) { return &a == action; }, true);
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
     if (tag == Action::INVALID_TAG) return;  // untagged actions are not a group
     Impl::Batch batch(*impl_);
-    impl_->retireWhere(target, [tag](const Action& a) { return a.getTag() == tag; }, true);
+    impl_->retireWhere(
+        target, [tag](const Action& a) { return a.getTag() == tag; }, true);
 }
 
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
     if (tag == Action::INVALID_TAG) return;
     Impl::Batch batch(*impl_);
-    impl_->retireWhere(target, [tag](const Action& a) { return a.getTag() == tag; }, false);
+    impl_->retireWhere(
+        target, [tag](const Action& a) { return a.getTag() == tag; }, false);
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     Impl::Batch batch(*impl_);
-    impl_->retireWhere(target, [](const Action&) { return true; }, false);
+    impl_->retireWhere(
+        target, [](const Action&) { return true; }, false);
 }
 
 void ActionManager::removeAllActions() {
@@ -191,13 +197,14 @@ void ActionManager::resumeTarget(Node* target) {
 void ActionManager::update(float dt) {
     Impl::Batch batch(*impl_);
     const std::uint64_t firstNewArrival = impl_->arrivals;
-    // Target entries are never erased inside a batch, so list iterators stay valid; action vectors may
-    // grow while an action steps, so slots are re-read by index after each step.
+    // Nothing is erased or released inside a batch: list iterators stay valid, and a stepping action
+    // and its target stay alive whatever the step removes. Action vectors may grow while an action
+    // steps, so slots are re-read by index after each step.
     for (auto entry = impl_->targets.begin(); entry != impl_->targets.end(); ++entry) {
         for (std::size_t i = 0; i < entry->actions.size() && !entry->paused; ++i) {
             const Impl::ActionEntry& slot = entry->actions[i];
             if (slot.removed || slot.arrival >= firstNewArrival) continue;
-            RefPtr<Action> action(slot.action);
+            Action* action = slot.action;
             action->step(dt);
             if (!entry->actions[i].removed && action->isDone()) impl_->retire(entry, i);
         }

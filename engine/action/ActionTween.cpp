@@ -15,13 +15,18 @@ ActionTween* ActionTween::create(float duration, const std::string& key, float f
     return autoreleased(new ActionTween(duration, key, from, to));
 }
 
-ActionTween* ActionTween::clone() const { return create(duration_, key_, from_, to_); }
-ActionTween* ActionTween::reverse() const { return create(duration_, key_, to_, from_); }
+ActionTween* ActionTween::clone() const {
+    return create(duration_, key_, from_, to_);
+}
+ActionTween* ActionTween::reverse() const {
+    return create(duration_, key_, to_, from_);
+}
 
 void ActionTween::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     delegate_ = dynamic_cast<ActionTweenDelegate*>(target);
-    if (!delegate_) reportActionMisuse("ActionTween \"" + key_ + "\": the target is not an ActionTweenDelegate");
+    if (!delegate_)
+        reportActionMisuse("ActionTween \"" + key_ + "\": the target is not an ActionTweenDelegate");
 }
 
 void ActionTween::stop() {

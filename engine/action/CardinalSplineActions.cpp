@@ -11,7 +11,9 @@ Vec2 cardinalSplinePoint(const std::vector<Vec2>& points, float tension, float t
     const float position = t * static_cast<float>(last);
     // Clamped as a float first: converting a huge or NaN float to int is undefined.
     const float whole = std::floor(position);
-    const int segment = whole >= static_cast<float>(last - 1) ? last - 1 : whole > 0 ? static_cast<int>(whole) : 0;
+    const int segment = whole >= static_cast<float>(last - 1) ? last - 1
+                        : whole > 0                           ? static_cast<int>(whole)
+                                                              : 0;
     const float u = position - static_cast<float>(segment);
     const Vec2 p0 = points[static_cast<std::size_t>(std::max(segment - 1, 0))];
     const Vec2 p1 = points[static_cast<std::size_t>(segment)];
@@ -35,7 +37,9 @@ CardinalSplineTo::CardinalSplineTo(float duration, const std::vector<Vec2>& poin
 CardinalSplineTo* CardinalSplineTo::create(float duration, const std::vector<Vec2>& points, float tension) {
     return autoreleased(new CardinalSplineTo(duration, points, tension));
 }
-CardinalSplineTo* CardinalSplineTo::clone() const { return create(duration_, points_, tension_); }
+CardinalSplineTo* CardinalSplineTo::clone() const {
+    return create(duration_, points_, tension_);
+}
 CardinalSplineTo* CardinalSplineTo::reverse() const {
     return create(duration_, std::vector<Vec2>(points_.rbegin(), points_.rend()), tension_);
 }
@@ -57,7 +61,9 @@ CardinalSplineBy::CardinalSplineBy(float duration, const std::vector<Vec2>& poin
 CardinalSplineBy* CardinalSplineBy::create(float duration, const std::vector<Vec2>& points, float tension) {
     return autoreleased(new CardinalSplineBy(duration, points, tension));
 }
-CardinalSplineBy* CardinalSplineBy::clone() const { return create(duration_, points_, tension_); }
+CardinalSplineBy* CardinalSplineBy::clone() const {
+    return create(duration_, points_, tension_);
+}
 CardinalSplineBy* CardinalSplineBy::reverse() const {
     std::vector<Vec2> back;
     back.reserve(points_.size());

@@ -21,7 +21,9 @@ Spawn::Spawn(const std::vector<FiniteTimeAction*>& actions) {
     for (Part& part : parts_) part.share = duration_ > 0 ? part.action->getDuration() / duration_ : 0;
 }
 
-Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) { return autoreleased(new Spawn(actions)); }
+Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
+    return autoreleased(new Spawn(actions));
+}
 
 Spawn* Spawn::clone() const {
     std::vector<FiniteTimeAction*> copies;
@@ -86,7 +88,9 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
     return autoreleased(new RepeatForever(action));
 }
 
-RepeatForever* RepeatForever::clone() const { return create(inner_->clone()); }
+RepeatForever* RepeatForever::clone() const {
+    return create(inner_->clone());
+}
 
 RepeatForever* RepeatForever::reverse() const {
     ActionInterval* back = inner_->reverse();
@@ -130,7 +134,8 @@ void RepeatForever::step(float dt) {
 
 // [SECTION] TargetedAction
 
-TargetedAction::TargetedAction(Node* target, FiniteTimeAction* action) : forcedTarget_(target), inner_(action) {
+TargetedAction::TargetedAction(Node* target, FiniteTimeAction* action)
+    : forcedTarget_(target), inner_(action) {
     initWithDuration(action->getDuration());
 }
 
@@ -142,7 +147,9 @@ TargetedAction* TargetedAction::create(Node* target, FiniteTimeAction* action) {
     return autoreleased(new TargetedAction(target, action));
 }
 
-TargetedAction* TargetedAction::clone() const { return create(forcedTarget_.get(), inner_->clone()); }
+TargetedAction* TargetedAction::clone() const {
+    return create(forcedTarget_.get(), inner_->clone());
+}
 
 TargetedAction* TargetedAction::reverse() const {
     FiniteTimeAction* back = inner_->reverse();
@@ -169,8 +176,14 @@ void TargetedAction::update(float t) {
 
 // [SECTION] DelayTime
 
-DelayTime* DelayTime::create(float duration) { return autoreleased(new DelayTime(duration)); }
-DelayTime* DelayTime::clone() const { return create(duration_); }
-DelayTime* DelayTime::reverse() const { return create(duration_); }
+DelayTime* DelayTime::create(float duration) {
+    return autoreleased(new DelayTime(duration));
+}
+DelayTime* DelayTime::clone() const {
+    return create(duration_);
+}
+DelayTime* DelayTime::reverse() const {
+    return create(duration_);
+}
 
 }  // namespace engine

@@ -21,8 +21,8 @@ public:
     }
     // Spawn::create(a, b, c, nullptr): the list form; the trailing nullptr is optional.
     template <typename... More>
-        requires(std::is_convertible_v<More, FiniteTimeAction*> && ...)
     static Spawn* create(FiniteTimeAction* first, More... more) {
+        static_assert((std::is_convertible_v<More, FiniteTimeAction*> && ...), "Spawn::create takes actions");
         return create(std::vector<FiniteTimeAction*>{first, more...});
     }
 

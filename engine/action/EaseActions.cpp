@@ -23,7 +23,9 @@ float checkedPeriod(float period) {
 }
 
 // x^rate, extended to negative x as an odd function so overshooting input never yields NaN.
-float signedPower(float x, float rate) { return x < 0 ? -std::pow(-x, rate) : std::pow(x, rate); }
+float signedPower(float x, float rate) {
+    return x < 0 ? -std::pow(-x, rate) : std::pow(x, rate);
+}
 
 float elasticOut(float t, float period) {
     if (t == 0 || t == 1) return t;
@@ -40,7 +42,9 @@ bool hasAction(const ActionInterval* action, const char* ease) {
 
 }  // namespace
 
-ActionEase::ActionEase(ActionInterval* action) : inner_(action) { initWithDuration(action->getDuration()); }
+ActionEase::ActionEase(ActionInterval* action) : inner_(action) {
+    initWithDuration(action->getDuration());
+}
 
 void ActionEase::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -60,46 +64,62 @@ EaseIn::EaseIn(ActionInterval* action, float rate) : ActionEase(action), rate_(c
 EaseIn* EaseIn::create(ActionInterval* action, float rate) {
     return hasAction(action, "EaseIn") ? autoreleased(new EaseIn(action, rate)) : nullptr;
 }
-EaseIn* EaseIn::clone() const { return create(inner_->clone(), rate_); }
+EaseIn* EaseIn::clone() const {
+    return create(inner_->clone(), rate_);
+}
 ActionEase* EaseIn::reverse() const {
     ActionInterval* back = inner_->reverse();
     return back ? EaseOut::create(back, rate_) : nullptr;
 }
-float EaseIn::ease(float t) const { return signedPower(t, rate_); }
+float EaseIn::ease(float t) const {
+    return signedPower(t, rate_);
+}
 
 EaseOut::EaseOut(ActionInterval* action, float rate) : ActionEase(action), rate_(checkedRate(rate)) {}
 EaseOut* EaseOut::create(ActionInterval* action, float rate) {
     return hasAction(action, "EaseOut") ? autoreleased(new EaseOut(action, rate)) : nullptr;
 }
-EaseOut* EaseOut::clone() const { return create(inner_->clone(), rate_); }
+EaseOut* EaseOut::clone() const {
+    return create(inner_->clone(), rate_);
+}
 ActionEase* EaseOut::reverse() const {
     ActionInterval* back = inner_->reverse();
     return back ? EaseIn::create(back, rate_) : nullptr;
 }
-float EaseOut::ease(float t) const { return 1 - signedPower(1 - t, rate_); }
+float EaseOut::ease(float t) const {
+    return 1 - signedPower(1 - t, rate_);
+}
 
 EaseElasticOut::EaseElasticOut(ActionInterval* action, float period)
     : ActionEase(action), period_(checkedPeriod(period)) {}
 EaseElasticOut* EaseElasticOut::create(ActionInterval* action, float period) {
     return hasAction(action, "EaseElasticOut") ? autoreleased(new EaseElasticOut(action, period)) : nullptr;
 }
-EaseElasticOut* EaseElasticOut::clone() const { return create(inner_->clone(), period_); }
+EaseElasticOut* EaseElasticOut::clone() const {
+    return create(inner_->clone(), period_);
+}
 ActionEase* EaseElasticOut::reverse() const {
     ActionInterval* back = inner_->reverse();
     return back ? EaseElasticIn::create(back, period_) : nullptr;
 }
-float EaseElasticOut::ease(float t) const { return elasticOut(t, period_); }
+float EaseElasticOut::ease(float t) const {
+    return elasticOut(t, period_);
+}
 
 EaseElasticIn::EaseElasticIn(ActionInterval* action, float period)
     : ActionEase(action), period_(checkedPeriod(period)) {}
 EaseElasticIn* EaseElasticIn::create(ActionInterval* action, float period) {
     return hasAction(action, "EaseElasticIn") ? autoreleased(new EaseElasticIn(action, period)) : nullptr;
 }
-EaseElasticIn* EaseElasticIn::clone() const { return create(inner_->clone(), period_); }
+EaseElasticIn* EaseElasticIn::clone() const {
+    return create(inner_->clone(), period_);
+}
 ActionEase* EaseElasticIn::reverse() const {
     ActionInterval* back = inner_->reverse();
     return back ? EaseElasticOut::create(back, period_) : nullptr;
 }
-float EaseElasticIn::ease(float t) const { return 1 - elasticOut(1 - t, period_); }
+float EaseElasticIn::ease(float t) const {
+    return 1 - elasticOut(1 - t, period_);
+}
 
 }  // namespace engine

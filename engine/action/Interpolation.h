@@ -11,8 +11,12 @@
 
 namespace engine::interpolation {
 
-inline float lerp(float a, float b, float t) { return t == 1 ? b : a + (b - a) * t; }
-inline Vec2 lerp(Vec2 a, Vec2 b, float t) { return {lerp(a.x, b.x, t), lerp(a.y, b.y, t)}; }
+inline float lerp(float a, float b, float t) {
+    return t == 1 ? b : a + (b - a) * t;
+}
+inline Vec2 lerp(Vec2 a, Vec2 b, float t) {
+    return {lerp(a.x, b.x, t), lerp(a.y, b.y, t)};
+}
 
 // A colour or opacity channel: rounded and held to 0..255 (overshoot must not wrap around).
 inline std::uint8_t lerpChannel(std::uint8_t a, std::uint8_t b, float t) {

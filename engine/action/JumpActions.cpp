@@ -26,8 +26,12 @@ JumpTo::JumpTo(float duration, const Vec2& position, float height, int jumps)
 JumpTo* JumpTo::create(float duration, const Vec2& position, float height, int jumps) {
     return autoreleased(new JumpTo(duration, position, height, jumps));
 }
-JumpTo* JumpTo::clone() const { return create(duration_, end_, height_, jumps_); }
-ActionInterval* JumpTo::reverse() const { return nullptr; }
+JumpTo* JumpTo::clone() const {
+    return create(duration_, end_, height_, jumps_);
+}
+ActionInterval* JumpTo::reverse() const {
+    return nullptr;
+}
 
 void JumpTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -37,7 +41,8 @@ void JumpTo::startWithTarget(Node* target) {
 
 void JumpTo::update(float t) {
     if (target_) {
-        stacking_.place(*target_, interpolation::lerp(start_, end_, t) + Vec2(0, hopHeight(height_, jumps_, t)));
+        stacking_.place(*target_,
+                        interpolation::lerp(start_, end_, t) + Vec2(0, hopHeight(height_, jumps_, t)));
     }
 }
 
@@ -47,8 +52,12 @@ JumpBy::JumpBy(float duration, const Vec2& delta, float height, int jumps)
 JumpBy* JumpBy::create(float duration, const Vec2& delta, float height, int jumps) {
     return autoreleased(new JumpBy(duration, delta, height, jumps));
 }
-JumpBy* JumpBy::clone() const { return create(duration_, delta_, height_, jumps_); }
-JumpBy* JumpBy::reverse() const { return create(duration_, -delta_, height_, jumps_); }
+JumpBy* JumpBy::clone() const {
+    return create(duration_, delta_, height_, jumps_);
+}
+JumpBy* JumpBy::reverse() const {
+    return create(duration_, -delta_, height_, jumps_);
+}
 
 void JumpBy::startWithTarget(Node* target) {
     JumpTo::startWithTarget(target);

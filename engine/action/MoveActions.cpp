@@ -4,13 +4,19 @@
 
 namespace engine {
 
-MoveTo::MoveTo(float duration, const Vec2& position) : end_(position) { initWithDuration(duration); }
+MoveTo::MoveTo(float duration, const Vec2& position) : end_(position) {
+    initWithDuration(duration);
+}
 
 MoveTo* MoveTo::create(float duration, const Vec2& position) {
     return autoreleased(new MoveTo(duration, position));
 }
-MoveTo* MoveTo::clone() const { return create(duration_, end_); }
-ActionInterval* MoveTo::reverse() const { return nullptr; }
+MoveTo* MoveTo::clone() const {
+    return create(duration_, end_);
+}
+ActionInterval* MoveTo::reverse() const {
+    return nullptr;
+}
 
 void MoveTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -24,9 +30,15 @@ void MoveTo::update(float t) {
 
 MoveBy::MoveBy(float duration, const Vec2& delta) : MoveTo(duration, Vec2()), delta_(delta) {}
 
-MoveBy* MoveBy::create(float duration, const Vec2& delta) { return autoreleased(new MoveBy(duration, delta)); }
-MoveBy* MoveBy::clone() const { return create(duration_, delta_); }
-MoveBy* MoveBy::reverse() const { return create(duration_, -delta_); }
+MoveBy* MoveBy::create(float duration, const Vec2& delta) {
+    return autoreleased(new MoveBy(duration, delta));
+}
+MoveBy* MoveBy::clone() const {
+    return create(duration_, delta_);
+}
+MoveBy* MoveBy::reverse() const {
+    return create(duration_, -delta_);
+}
 
 void MoveBy::startWithTarget(Node* target) {
     MoveTo::startWithTarget(target);

@@ -17,8 +17,12 @@ ScaleTo::ScaleTo(float duration, float scaleX, float scaleY) : endX_(scaleX), en
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     return autoreleased(new ScaleTo(duration, scaleX, scaleY));
 }
-ScaleTo* ScaleTo::clone() const { return create(duration_, endX_, endY_); }
-ActionInterval* ScaleTo::reverse() const { return nullptr; }
+ScaleTo* ScaleTo::clone() const {
+    return create(duration_, endX_, endY_);
+}
+ActionInterval* ScaleTo::reverse() const {
+    return nullptr;
+}
 
 void ScaleTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -35,7 +39,9 @@ ScaleBy::ScaleBy(float duration, float factorX, float factorY)
 ScaleBy* ScaleBy::create(float duration, float factorX, float factorY) {
     return autoreleased(new ScaleBy(duration, factorX, factorY));
 }
-ScaleBy* ScaleBy::clone() const { return create(duration_, factorX_, factorY_); }
+ScaleBy* ScaleBy::clone() const {
+    return create(duration_, factorX_, factorY_);
+}
 ScaleBy* ScaleBy::reverse() const {
     if (factorX_ == 0 || factorY_ == 0) return nullptr;
     return create(duration_, 1 / factorX_, 1 / factorY_);
@@ -49,10 +55,18 @@ void ScaleBy::startWithTarget(Node* target) {
 
 // [SECTION] Rotation
 
-RotateTo::RotateTo(float duration, float degrees) : end_(degrees) { initWithDuration(duration); }
-RotateTo* RotateTo::create(float duration, float degrees) { return autoreleased(new RotateTo(duration, degrees)); }
-RotateTo* RotateTo::clone() const { return create(duration_, end_); }
-ActionInterval* RotateTo::reverse() const { return nullptr; }
+RotateTo::RotateTo(float duration, float degrees) : end_(degrees) {
+    initWithDuration(duration);
+}
+RotateTo* RotateTo::create(float duration, float degrees) {
+    return autoreleased(new RotateTo(duration, degrees));
+}
+RotateTo* RotateTo::clone() const {
+    return create(duration_, end_);
+}
+ActionInterval* RotateTo::reverse() const {
+    return nullptr;
+}
 
 void RotateTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -66,9 +80,15 @@ void RotateTo::update(float t) {
 }
 
 RotateBy::RotateBy(float duration, float degrees) : RotateTo(duration, 0), angle_(degrees) {}
-RotateBy* RotateBy::create(float duration, float degrees) { return autoreleased(new RotateBy(duration, degrees)); }
-RotateBy* RotateBy::clone() const { return create(duration_, angle_); }
-RotateBy* RotateBy::reverse() const { return create(duration_, -angle_); }
+RotateBy* RotateBy::create(float duration, float degrees) {
+    return autoreleased(new RotateBy(duration, degrees));
+}
+RotateBy* RotateBy::clone() const {
+    return create(duration_, angle_);
+}
+RotateBy* RotateBy::reverse() const {
+    return create(duration_, -angle_);
+}
 
 void RotateBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);  // not RotateTo's: no shortest-way renumbering
@@ -78,12 +98,18 @@ void RotateBy::startWithTarget(Node* target) {
 
 // [SECTION] Skew
 
-SkewTo::SkewTo(float duration, float skewX, float skewY) : endX_(skewX), endY_(skewY) { initWithDuration(duration); }
+SkewTo::SkewTo(float duration, float skewX, float skewY) : endX_(skewX), endY_(skewY) {
+    initWithDuration(duration);
+}
 SkewTo* SkewTo::create(float duration, float skewX, float skewY) {
     return autoreleased(new SkewTo(duration, skewX, skewY));
 }
-SkewTo* SkewTo::clone() const { return create(duration_, endX_, endY_); }
-ActionInterval* SkewTo::reverse() const { return nullptr; }
+SkewTo* SkewTo::clone() const {
+    return create(duration_, endX_, endY_);
+}
+ActionInterval* SkewTo::reverse() const {
+    return nullptr;
+}
 
 void SkewTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -98,12 +124,17 @@ void SkewTo::update(float t) {
     target->setSkewY(lerp(startY_, endY_, t));
 }
 
-SkewBy::SkewBy(float duration, float deltaX, float deltaY) : SkewTo(duration, 0, 0), deltaX_(deltaX), deltaY_(deltaY) {}
+SkewBy::SkewBy(float duration, float deltaX, float deltaY)
+    : SkewTo(duration, 0, 0), deltaX_(deltaX), deltaY_(deltaY) {}
 SkewBy* SkewBy::create(float duration, float deltaX, float deltaY) {
     return autoreleased(new SkewBy(duration, deltaX, deltaY));
 }
-SkewBy* SkewBy::clone() const { return create(duration_, deltaX_, deltaY_); }
-SkewBy* SkewBy::reverse() const { return create(duration_, -deltaX_, -deltaY_); }
+SkewBy* SkewBy::clone() const {
+    return create(duration_, deltaX_, deltaY_);
+}
+SkewBy* SkewBy::reverse() const {
+    return create(duration_, -deltaX_, -deltaY_);
+}
 
 void SkewBy::startWithTarget(Node* target) {
     SkewTo::startWithTarget(target);

@@ -38,9 +38,9 @@ private:
     // Runs the instants after the last timed segment, once.
     void runTrailingInstants(unsigned run);
 
-    std::size_t current_ = 0;     // the segment playing or next to play; segmentCount() when all have run
-    bool running_ = false;        // the current segment has been started and not yet stopped
-    bool trailingDone_ = false;   // the instants after the last timed segment have run
+    std::size_t current_ = 0;    // the segment playing or next to play; segmentCount() when all have run
+    bool running_ = false;       // the current segment has been started and not yet stopped
+    bool trailingDone_ = false;  // the instants after the last timed segment have run
 };
 
 class Sequence : public SegmentedAction {
@@ -52,8 +52,9 @@ public:
     }
     // Sequence::create(a, b, c, nullptr): the list form; the trailing nullptr is optional.
     template <typename... More>
-        requires(std::is_convertible_v<More, FiniteTimeAction*> && ...)
     static Sequence* create(FiniteTimeAction* first, More... more) {
+        static_assert((std::is_convertible_v<More, FiniteTimeAction*> && ...),
+                      "Sequence::create takes actions");
         return create(std::vector<FiniteTimeAction*>{first, more...});
     }
 

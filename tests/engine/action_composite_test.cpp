@@ -43,9 +43,9 @@ class SequenceFrameTime : public ActionTest, public ::testing::WithParamInterfac
 TEST_P(SequenceFrameTime, InstantsRunOnceInOrderAndSeeFinishedMoves) {
     Node* node = addNode({0, 0});
     Journal journal;
-    node->runAction(Sequence::create(journal.mark("a", node), MoveBy::create(1, {100, 0}), journal.mark("b", node),
-                                     DelayTime::create(0), journal.mark("c", node), MoveBy::create(0.5f, {50, 0}),
-                                     journal.mark("d", node), nullptr));
+    node->runAction(Sequence::create(journal.mark("a", node), MoveBy::create(1, {100, 0}),
+                                     journal.mark("b", node), DelayTime::create(0), journal.mark("c", node),
+                                     MoveBy::create(0.5f, {50, 0}), journal.mark("d", node), nullptr));
     for (int i = 0; i < 400 && node->getNumberOfRunningActions() > 0; ++i) frame(GetParam());
     EXPECT_EQ(journal.marks, (std::vector<std::string>{"a", "b", "c", "d"}));
     EXPECT_EQ(journal.xs, (std::vector<float>{0, 100, 100, 150}));
@@ -57,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SequenceFrameTime, ::testing::Values(1 / 60.0f, 
 TEST_F(ActionTest, ZeroDurationSequenceRunsAllItsInstantsOnTheFirstFrame) {
     Node* node = addNode();
     Journal journal;
-    node->runAction(Sequence::create(journal.mark("a", node), Hide::create(), journal.mark("b", node), nullptr));
+    node->runAction(
+        Sequence::create(journal.mark("a", node), Hide::create(), journal.mark("b", node), nullptr));
     frame(0.016f);
     EXPECT_EQ(journal.marks, (std::vector<std::string>{"a", "b"}));
     EXPECT_FALSE(node->isVisible());
@@ -81,10 +82,11 @@ TEST_F(ActionTest, SequenceFormsAgreeAndSkipNulls) {
 TEST_F(ActionTest, NestedSequencesKeepOrderUnderAHugeFrame) {
     Node* node = addNode({0, 0});
     Journal journal;
-    node->runAction(Sequence::create(
-        Sequence::create(journal.mark("a", node), MoveBy::create(1, {10, 0}), journal.mark("b", node), nullptr),
-        Sequence::create(journal.mark("c", node), MoveBy::create(2, {10, 0}), journal.mark("d", node), nullptr),
-        nullptr));
+    node->runAction(Sequence::create(Sequence::create(journal.mark("a", node), MoveBy::create(1, {10, 0}),
+                                                      journal.mark("b", node), nullptr),
+                                     Sequence::create(journal.mark("c", node), MoveBy::create(2, {10, 0}),
+                                                      journal.mark("d", node), nullptr),
+                                     nullptr));
     frame(0);
     frame(1e6f);
     EXPECT_EQ(journal.marks, (std::vector<std::string>{"a", "b", "c", "d"}));
@@ -96,9 +98,10 @@ TEST_F(ActionTest, NestedSequencesKeepOrderUnderAHugeFrame) {
 TEST_F(ActionTest, SpawnRunsTogetherAndLastsTheLonger) {
     Node* node = addNode({0, 0});
     Journal journal;
-    RefPtr<Spawn> spawn(Spawn::create(MoveBy::create(1, {100, 0}), FadeTo::create(2, 55),
-                                      Sequence::create(DelayTime::create(0.5f), journal.mark("half", node), nullptr),
-                                      journal.mark("start", node), nullptr));
+    RefPtr<Spawn> spawn(
+        Spawn::create(MoveBy::create(1, {100, 0}), FadeTo::create(2, 55),
+                      Sequence::create(DelayTime::create(0.5f), journal.mark("half", node), nullptr),
+                      journal.mark("start", node), nullptr));
     EXPECT_EQ(spawn->getDuration(), 2.0f);
     node->runAction(spawn.get());
     frame(0);
@@ -119,9 +122,9 @@ TEST_F(ActionTest, SpawnRunsTogetherAndLastsTheLonger) {
 TEST_F(ActionTest, SpawnFinishesEveryPartUnderAHugeFrame) {
     Node* node = addNode({0, 0});
     Journal journal;
-    node->runAction(Spawn::create(Sequence::create(MoveBy::create(1, {10, 0}), journal.mark("short", node), nullptr),
-                                  Sequence::create(DelayTime::create(3), journal.mark("long", node), nullptr),
-                                  nullptr));
+    node->runAction(
+        Spawn::create(Sequence::create(MoveBy::create(1, {10, 0}), journal.mark("short", node), nullptr),
+                      Sequence::create(DelayTime::create(3), journal.mark("long", node), nullptr), nullptr));
     frame(0);
     frame(100);
     EXPECT_EQ(journal.marks, (std::vector<std::string>{"short", "long"}));
@@ -135,10 +138,9 @@ class RepeatFrameTime : public ActionTest, public ::testing::WithParamInterface<
 TEST_P(RepeatFrameTime, RunsTheActionNTimesFromAFreshStart) {
     Node* node = addNode({0, 0});
     int rounds = 0;
-    node->runAction(Repeat::create(
-        Sequence::create(MoveBy::create(0.5f, {10, 0}), ScaleBy::create(0.25f, 2), CallFunc::create([&] { ++rounds; }),
-                         nullptr),
-        4));
+    node->runAction(Repeat::create(Sequence::create(MoveBy::create(0.5f, {10, 0}), ScaleBy::create(0.25f, 2),
+                                                    CallFunc::create([&] { ++rounds; }), nullptr),
+                                   4));
     for (int i = 0; i < 400 && node->getNumberOfRunningActions() > 0; ++i) frame(GetParam());
     EXPECT_EQ(rounds, 4);
     EXPECT_EQ(node->getPositionX(), 40) << "relative moves accumulate";
@@ -220,10 +222,9 @@ TEST_F(ActionTest, TargetedActionCanRunSomethingForever) {
     Node* other = addNode();
     int calls = 0;
     runner->runAction(TargetedAction::create(
-        other, RepeatForever::create(Sequence::create(DelayTime::create(1), CallFuncN::create([&](Node* n) {
-                                                          calls += n == other ? 1 : 100;
-                                                      }),
-                                                      nullptr))));
+        other, RepeatForever::create(Sequence::create(
+                   DelayTime::create(1), CallFuncN::create([&](Node* n) { calls += n == other ? 1 : 100; }),
+                   nullptr))));
     frame(0);
     frame(3);
     EXPECT_EQ(calls, 3);
@@ -256,7 +257,8 @@ TEST_F(ActionTest, ElasticEaseOverASequenceRunsItsInstantsOnce) {
 
 TEST_F(ActionTest, ElasticEaseOverASpawnOvershootsItsLongestPart) {
     Node* node = addNode({0, 0});
-    node->runAction(EaseElasticOut::create(Spawn::create(MoveBy::create(1, {100, 0}), FadeOut::create(0.5f), nullptr)));
+    node->runAction(
+        EaseElasticOut::create(Spawn::create(MoveBy::create(1, {100, 0}), FadeOut::create(0.5f), nullptr)));
     frame(0);
     float highest = 0;
     for (int i = 0; i < 60; ++i) {

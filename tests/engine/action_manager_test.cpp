@@ -215,7 +215,8 @@ TEST_F(ActionTest, AnActionThatStopsItselfRunsNoFurther) {
     Node* c = addNode();
     a->runAction(Sequence::create(stopAll(), count(), nullptr));
     b->runAction(Spawn::create(stopAll(), count(), nullptr));
-    c->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.1f), stopAll(), count(), nullptr)));
+    c->runAction(
+        RepeatForever::create(Sequence::create(DelayTime::create(0.1f), stopAll(), count(), nullptr)));
     frame(0);
     frame(100);
     EXPECT_EQ(after, 0);

@@ -18,7 +18,9 @@ struct ClockCase {
     int framesAfterFirst;  // frames after the first (t = 0) one until done
 };
 
-void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.duration << " s in steps of " << c.dt; }
+void PrintTo(const ClockCase& c, std::ostream* os) {
+    *os << c.duration << " s in steps of " << c.dt;
+}
 
 class IntervalClock : public ActionTest, public ::testing::WithParamInterface<ClockCase> {};
 
@@ -84,49 +86,144 @@ struct PropertyCase {
     std::vector<float> start, middle, end;
 };
 
-void PrintTo(const PropertyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PropertyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-std::vector<float> position(const Node* n) { return {n->getPositionX(), n->getPositionY()}; }
-std::vector<float> scale(const Node* n) { return {n->getScaleX(), n->getScaleY()}; }
-std::vector<float> rotation(const Node* n) { return {n->getRotation()}; }
-std::vector<float> skew(const Node* n) { return {n->getSkewX(), n->getSkewY()}; }
-std::vector<float> opacity(const Node* n) { return {static_cast<float>(n->getOpacity())}; }
+std::vector<float> position(const Node* n) {
+    return {n->getPositionX(), n->getPositionY()};
+}
+std::vector<float> scale(const Node* n) {
+    return {n->getScaleX(), n->getScaleY()};
+}
+std::vector<float> rotation(const Node* n) {
+    return {n->getRotation()};
+}
+std::vector<float> skew(const Node* n) {
+    return {n->getSkewX(), n->getSkewY()};
+}
+std::vector<float> opacity(const Node* n) {
+    return {static_cast<float>(n->getOpacity())};
+}
 std::vector<float> color(const Node* n) {
     const Color3B c = n->getColor();
     return {static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b)};
 }
-void at(Node* n, float x, float y) { n->setPosition(x, y); }
+void at(Node* n, float x, float y) {
+    n->setPosition(x, y);
+}
 
 std::vector<PropertyCase> propertyCases() {
     const std::vector<Vec2> path{{0, 0}, {100, 0}, {100, 100}};
     return {
-        {"MoveTo", [](Node* n) { at(n, 10, 20); }, [] { return MoveTo::create(2, {30, 60}); }, position,
-         {10, 20}, {20, 40}, {30, 60}},
-        {"MoveBy", [](Node* n) { at(n, 10, 20); }, [] { return MoveBy::create(2, {-10, 100}); }, position,
-         {10, 20}, {5, 70}, {0, 120}},
-        {"JumpTo", [](Node* n) { at(n, 0, 0); }, [] { return JumpTo::create(2, {100, 0}, 50, 1); }, position,
-         {0, 0}, {50, 50}, {100, 0}},
-        {"JumpBy two hops", [](Node* n) { at(n, 10, 10); }, [] { return JumpBy::create(2, {40, 20}, 30, 2); },
-         position, {10, 10}, {30, 20}, {50, 30}},
+        {"MoveTo",
+         [](Node* n) { at(n, 10, 20); },
+         [] {
+             return MoveTo::create(2, {30, 60});
+         },
+         position,
+         {10, 20},
+         {20, 40},
+         {30, 60}},
+        {"MoveBy",
+         [](Node* n) { at(n, 10, 20); },
+         [] {
+             return MoveBy::create(2, {-10, 100});
+         },
+         position,
+         {10, 20},
+         {5, 70},
+         {0, 120}},
+        {"JumpTo",
+         [](Node* n) { at(n, 0, 0); },
+         [] {
+             return JumpTo::create(2, {100, 0}, 50, 1);
+         },
+         position,
+         {0, 0},
+         {50, 50},
+         {100, 0}},
+        {"JumpBy two hops",
+         [](Node* n) { at(n, 10, 10); },
+         [] {
+             return JumpBy::create(2, {40, 20}, 30, 2);
+         },
+         position,
+         {10, 10},
+         {30, 20},
+         {50, 30}},
         {"ScaleTo", nullptr, [] { return ScaleTo::create(2, 3); }, scale, {1, 1}, {2, 2}, {3, 3}},
-        {"ScaleTo per axis", nullptr, [] { return ScaleTo::create(2, 2, 0); }, scale, {1, 1}, {1.5f, 0.5f}, {2, 0}},
-        {"ScaleBy", [](Node* n) { n->setScale(2, 4); }, [] { return ScaleBy::create(2, 3, 0.5f); }, scale, {2, 4},
-         {4, 3}, {6, 2}},
-        {"RotateBy several turns", nullptr, [] { return RotateBy::create(2, 720); }, rotation, {0}, {360}, {720}},
-        {"SkewTo", [](Node* n) { n->setSkewX(10); }, [] { return SkewTo::create(2, 30, -20); }, skew, {10, 0},
-         {20, -10}, {30, -20}},
-        {"SkewBy", [](Node* n) { n->setSkewY(5); }, [] { return SkewBy::create(2, 10, 10); }, skew, {0, 5},
-         {5, 10}, {10, 15}},
-        {"TintTo", nullptr, [] { return TintTo::create(2, 0, 100, 201); }, color, {255, 255, 255}, {128, 178, 228},
+        {"ScaleTo per axis",
+         nullptr,
+         [] { return ScaleTo::create(2, 2, 0); },
+         scale,
+         {1, 1},
+         {1.5f, 0.5f},
+         {2, 0}},
+        {"ScaleBy",
+         [](Node* n) { n->setScale(2, 4); },
+         [] { return ScaleBy::create(2, 3, 0.5f); },
+         scale,
+         {2, 4},
+         {4, 3},
+         {6, 2}},
+        {"RotateBy several turns",
+         nullptr,
+         [] { return RotateBy::create(2, 720); },
+         rotation,
+         {0},
+         {360},
+         {720}},
+        {"SkewTo",
+         [](Node* n) { n->setSkewX(10); },
+         [] { return SkewTo::create(2, 30, -20); },
+         skew,
+         {10, 0},
+         {20, -10},
+         {30, -20}},
+        {"SkewBy",
+         [](Node* n) { n->setSkewY(5); },
+         [] { return SkewBy::create(2, 10, 10); },
+         skew,
+         {0, 5},
+         {5, 10},
+         {10, 15}},
+        {"TintTo",
+         nullptr,
+         [] { return TintTo::create(2, 0, 100, 201); },
+         color,
+         {255, 255, 255},
+         {128, 178, 228},
          {0, 100, 201}},
         {"FadeTo", nullptr, [] { return FadeTo::create(2, 55); }, opacity, {255}, {155}, {55}},
-        {"FadeIn", [](Node* n) { n->setOpacity(0); }, [] { return FadeIn::create(2); }, opacity, {0}, {128}, {255}},
-        {"FadeOut", [](Node* n) { n->setOpacity(200); }, [] { return FadeOut::create(2); }, opacity, {200}, {100},
+        {"FadeIn",
+         [](Node* n) { n->setOpacity(0); },
+         [] { return FadeIn::create(2); },
+         opacity,
+         {0},
+         {128},
+         {255}},
+        {"FadeOut",
+         [](Node* n) { n->setOpacity(200); },
+         [] { return FadeOut::create(2); },
+         opacity,
+         {200},
+         {100},
          {0}},
-        {"CardinalSplineTo", [](Node* n) { at(n, 5, 5); }, [=] { return CardinalSplineTo::create(2, path, 0); },
-         position, {0, 0}, {100, 0}, {100, 100}},
-        {"CardinalSplineBy", [](Node* n) { at(n, 5, 5); }, [=] { return CardinalSplineBy::create(2, path, 0.5f); },
-         position, {5, 5}, {105, 5}, {105, 105}},
+        {"CardinalSplineTo",
+         [](Node* n) { at(n, 5, 5); },
+         [=] { return CardinalSplineTo::create(2, path, 0); },
+         position,
+         {0, 0},
+         {100, 0},
+         {100, 100}},
+        {"CardinalSplineBy",
+         [](Node* n) { at(n, 5, 5); },
+         [=] { return CardinalSplineBy::create(2, path, 0.5f); },
+         position,
+         {5, 5},
+         {105, 5},
+         {105, 105}},
     };
 }
 
@@ -148,12 +245,11 @@ TEST_P(PropertyAction, StartsWhereItIsHalfwayAtHalfTimeAndEndsExactly) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, PropertyAction, ::testing::ValuesIn(propertyCases()),
-                         [](const auto& param) {
-                             std::string name = param.param.name;
-                             std::erase(name, ' ');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Kinds, PropertyAction, ::testing::ValuesIn(propertyCases()), [](const auto& param) {
+    std::string name = param.param.name;
+    std::erase(name, ' ');
+    return name;
+});
 
 // [SECTION] RotateTo
 
@@ -161,7 +257,9 @@ struct RotateCase {
     float from, to, middle;
 };
 
-void PrintTo(const RotateCase& c, std::ostream* os) { *os << c.from << " to " << c.to; }
+void PrintTo(const RotateCase& c, std::ostream* os) {
+    *os << c.from << " to " << c.to;
+}
 
 class RotateToShortestWay : public ActionTest, public ::testing::WithParamInterface<RotateCase> {};
 
@@ -178,9 +276,10 @@ TEST_P(RotateToShortestWay, TurnsAtMostHalfARoundAndLandsOnTheAngle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, RotateToShortestWay,
-                         ::testing::Values(RotateCase{0, 90, 45}, RotateCase{350, 10, 0}, RotateCase{10, 350, 0},
-                                           RotateCase{0, 270, 315}, RotateCase{750, 60, 45},
-                                           RotateCase{-170, 170, 180}, RotateCase{45, 45, 45}));
+                         ::testing::Values(RotateCase{0, 90, 45}, RotateCase{350, 10, 0},
+                                           RotateCase{10, 350, 0}, RotateCase{0, 270, 315},
+                                           RotateCase{750, 60, 45}, RotateCase{-170, 170, 180},
+                                           RotateCase{45, 45, 45}));
 
 // [SECTION] Blink
 
@@ -399,7 +498,7 @@ struct Look {
 };
 
 Look lookOf(const Node* n) {
-    return {n->getPosition(), n->getScaleX(), n->getScaleY(), n->getRotation(),
+    return {n->getPosition(), n->getScaleX(), n->getScaleY(),  n->getRotation(),
             n->getSkewX(),    n->getSkewY(),  n->getOpacity(), n->isVisible()};
 }
 
@@ -419,19 +518,40 @@ TEST_F(ActionTest, AnActionFollowedByItsReverseRestoresTheNode) {
     const std::vector<Vec2> path{{0, 0}, {30, 40}, {-20, 60}};
     using Make = std::function<FiniteTimeAction*(Node*)>;
     const std::vector<std::pair<std::string, Make>> cases{
-        {"MoveBy", [](Node*) { return MoveBy::create(1, {30, -40}); }},
-        {"JumpBy", [](Node*) { return JumpBy::create(1, {30, 10}, 20, 3); }},
+        {"MoveBy",
+         [](Node*) {
+             return MoveBy::create(1, {30, -40});
+         }},
+        {"JumpBy",
+         [](Node*) {
+             return JumpBy::create(1, {30, 10}, 20, 3);
+         }},
         {"ScaleBy", [](Node*) { return ScaleBy::create(1, 2, 4); }},
         {"RotateBy", [](Node*) { return RotateBy::create(1, 270); }},
         {"SkewBy", [](Node*) { return SkewBy::create(1, 10, -5); }},
         {"FadeOut", [](Node*) { return FadeOut::create(1); }},
         {"Hide", [](Node*) { return Hide::create(); }},
         {"CardinalSplineBy", [=](Node*) { return CardinalSplineBy::create(1, path, 0.2f); }},
-        {"Sequence", [](Node*) { return Sequence::create(MoveBy::create(1, {10, 0}), ScaleBy::create(1, 2), nullptr); }},
-        {"Spawn", [](Node*) { return Spawn::create(MoveBy::create(1, {10, 0}), RotateBy::create(2, 90), nullptr); }},
-        {"Repeat", [](Node*) { return Repeat::create(MoveBy::create(0.5f, {5, 5}), 3); }},
-        {"EaseIn", [](Node*) { return EaseIn::create(MoveBy::create(1, {10, 20}), 3); }},
-        {"TargetedAction", [](Node* n) { return TargetedAction::create(n, MoveBy::create(1, {5, 5})); }},
+        {"Sequence",
+         [](Node*) {
+             return Sequence::create(MoveBy::create(1, {10, 0}), ScaleBy::create(1, 2), nullptr);
+         }},
+        {"Spawn",
+         [](Node*) {
+             return Spawn::create(MoveBy::create(1, {10, 0}), RotateBy::create(2, 90), nullptr);
+         }},
+        {"Repeat",
+         [](Node*) {
+             return Repeat::create(MoveBy::create(0.5f, {5, 5}), 3);
+         }},
+        {"EaseIn",
+         [](Node*) {
+             return EaseIn::create(MoveBy::create(1, {10, 20}), 3);
+         }},
+        {"TargetedAction",
+         [](Node* n) {
+             return TargetedAction::create(n, MoveBy::create(1, {5, 5}));
+         }},
         {"Blink", [](Node*) { return Blink::create(1, 3); }},
     };
     for (const auto& [name, make] : cases) {
@@ -458,7 +578,8 @@ TEST_F(ActionTest, ActionsWithoutAReverseSayNull) {
         {"TintTo", TintTo::create(1, 1, 2, 3)},
         {"FadeTo", FadeTo::create(1, 2)},
         {"RemoveSelf", RemoveSelf::create()},
-        {"Sequence holding a MoveTo", Sequence::create(MoveBy::create(1, {}), MoveTo::create(1, {}), nullptr)},
+        {"Sequence holding a MoveTo",
+         Sequence::create(MoveBy::create(1, {}), MoveTo::create(1, {}), nullptr)},
         {"Spawn holding a ScaleTo", Spawn::create(MoveBy::create(1, {}), ScaleTo::create(1, 1), nullptr)},
         {"Repeat of a FadeTo", Repeat::create(FadeTo::create(1, 0), 2)},
         {"EaseIn of a MoveTo", EaseIn::create(MoveTo::create(1, {}), 2)},
@@ -469,8 +590,8 @@ TEST_F(ActionTest, ActionsWithoutAReverseSayNull) {
 TEST_F(ActionTest, CloneIsAnIndependentCopyThatBehavesTheSame) {
     RefPtr<FiniteTimeAction> original(Sequence::create(
         MoveBy::create(1, {10, 0}), Spawn::create(ScaleTo::create(1, 2), FadeTo::create(0.5f, 100), nullptr),
-        Repeat::create(RotateBy::create(0.25f, 90), 2), EaseElasticOut::create(JumpBy::create(1, {0, 5}, 3, 2)),
-        nullptr));
+        Repeat::create(RotateBy::create(0.25f, 90), 2),
+        EaseElasticOut::create(JumpBy::create(1, {0, 5}, 3, 2)), nullptr));
     RefPtr<FiniteTimeAction> copy(original->clone());
     ASSERT_NE(copy.get(), original.get());
     EXPECT_EQ(copy->getDuration(), original->getDuration());
