@@ -18,6 +18,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb xauth
   # asset pipeline: vector art, sounds
   librsvg2-dev libcairo2-dev sox
+  # asset pipeline: sound synthesis and MP3 (encode, decode in tests), particle textures, bitmap fonts
+  python3-numpy python3-pil lame libsox-fmt-mp3
 )
 
 missing=()
