@@ -163,7 +163,8 @@ def check_particle(plist_path):
     problems = particles.validate(plist)
     texture = plist.get("textureFileName")
     if isinstance(texture, str) and texture:
-        problems += [f"texture {texture}: {p}" for p in check_texture(os.path.join(os.path.dirname(plist_path), texture))]
+        texture_path = os.path.join(os.path.dirname(plist_path), texture)
+        problems += [f"texture {texture}: {p}" for p in check_texture(texture_path)]
     return problems
 
 
@@ -206,7 +207,8 @@ def run(resources, sources):
     for name in sorted(os.listdir(particle_dir)) if os.path.isdir(particle_dir) else []:
         if name.endswith(".json"):
             path = os.path.join(resources, "parts", name[: -len(".json")] + ".plist")
-            results.append((f"parts/{os.path.basename(path)}", check_particle(path) if os.path.isfile(path) else ["missing"]))
+            problems = check_particle(path) if os.path.isfile(path) else ["missing"]
+            results.append((f"parts/{os.path.basename(path)}", problems))
     for rel, _ in _recipes(os.path.join(particle_dir, "textures"), ".png.json"):
         path = os.path.join(resources, "parts", rel)
         results.append((f"parts/{rel}", check_texture(path) if os.path.isfile(path) else ["missing"]))

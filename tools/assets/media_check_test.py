@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Shows that media_check.py catches the faults a broken build or a careless edit would leave: missing or
 undecodable sounds, a noisy "silent" file, a font with a lost glyph, a wrong page or page size, and
-particle plists with missing keys, bad ranges, bad blend enums, broken embedded data or no texture.
+particle plists with missing keys, bad ranges, bad blend enums, broken embedded data or no texture,
+and sources with misspelt keys, which the generators refuse.
 Each case starts from a file made by the real generators and breaks one thing.
 Depends on sox, python3-pil and numpy (the generators). Run directly or through ctest.
 """
@@ -82,6 +83,12 @@ class SoundChecks(MediaCheckTest):
             w.writeframes(b"\x00\x00" * 4410)
         self.assertEqual(media_check.check_sound(out, {"silent": True}), [])
         self.assertProblem(media_check.check_sound(out, BEEP), "nearly silent")
+
+    def test_a_recipe_with_a_misspelt_key_is_refused(self):
+        layer = dict(BEEP["layers"][0], decai=0.5)
+        recipe = self.write_json({"layers": [layer]}, "src", "typo.wav.json")
+        self.assertEqual(sounds.main([recipe, self.path("res", "typo.wav"), self.path("rep.txt")]), 1)
+        self.assertFalse(os.path.exists(self.path("res", "typo.wav")))
 
     def test_a_recipe_without_its_file_is_missing(self):
         self.write_json(BEEP, "src", "sounds", "music", "beep.wav.json")

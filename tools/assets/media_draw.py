@@ -46,13 +46,13 @@ def _star_points(cx, cy, outer, inner, points, rotation=-90.0):
     return pts
 
 
-def glow(size, spec):
+def glow(size, recipe):
     """A soft white dot with a bright core."""
-    core = float(spec.get("core", 0.25))
+    core = float(recipe.get("core", 0.25))
     return _coloured(_radial(size, [(0, 255), (core, 230), (0.6, 70), (1.0, 0)]), (255, 255, 255))
 
 
-def star(big, spec):
+def star(big, recipe):
     """A rounded five-point star with a faint halo."""
     c = big / 2
     mask = Image.new("L", (big, big), 0)
@@ -65,7 +65,7 @@ def star(big, spec):
     return body
 
 
-def twinkle(size, spec):
+def twinkle(size, recipe):
     """A four-point flare: two thin crossed rays over a small glow."""
     c = (size - 1) / 2.0
     mask = Image.new("L", (size, size))
@@ -80,7 +80,7 @@ def twinkle(size, spec):
     return _coloured(mask, (255, 255, 255))
 
 
-def streak(size, spec):
+def streak(size, recipe):
     """A horizontal glowing streak (turn it with the particle's rotation for columns)."""
     c = (size - 1) / 2.0
     mask = Image.new("L", (size, size))
@@ -95,7 +95,7 @@ def streak(size, spec):
     return _coloured(mask, (255, 255, 255))
 
 
-def confetti(big, spec):
+def confetti(big, recipe):
     """A small paper strip with a fold shade, white so the emitter colours it."""
     img = Image.new("RGBA", (big, big), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
@@ -106,9 +106,9 @@ def confetti(big, spec):
     return img
 
 
-def shard(big, spec):
+def shard(big, recipe):
     """A rounded chip of a piece: light-to-mid grey so the burst colour shows with shading."""
-    rng = random.Random(spec.get("seed", 3))
+    rng = random.Random(recipe.get("seed", 3))
     c = big / 2
     pts = []
     for i in range(6):
@@ -126,45 +126,45 @@ def shard(big, spec):
     return Image.alpha_composite(body, _coloured(highlight, (255, 255, 255)))
 
 
-def bubble(big, spec):
+def bubble(big, recipe):
     """A translucent soap bubble: pale rim, clear middle, a white glint."""
     rim = _radial(big, [(0, 40), (0.7, 70), (0.9, 200), (0.97, 230), (1.0, 0)])
-    img = _coloured(rim, spec.get("colour", [190, 230, 255]))
+    img = _coloured(rim, recipe.get("colour", [190, 230, 255]))
     glint = Image.new("L", (big, big), 0)
     ImageDraw.Draw(glint).ellipse([big * 0.25, big * 0.2, big * 0.45, big * 0.36], fill=255)
     return Image.alpha_composite(img, _coloured(glint.filter(ImageFilter.GaussianBlur(big * 0.02)), (255, 255, 255)))
 
 
-def wood(big, spec):
+def wood(big, recipe):
     """A splinter of a wooden crate: a tapered plank piece with grain."""
     img = Image.new("RGBA", (big, big), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
     pts = [(big * 0.08, big * 0.38), (big * 0.84, big * 0.24), (big * 0.94, big * 0.44),
            (big * 0.72, big * 0.68), (big * 0.14, big * 0.74)]
-    d.polygon(pts, fill=tuple(spec.get("colour", [196, 128, 64])) + (255,))
-    dark = tuple(spec.get("grain", [140, 84, 38])) + (255,)
+    d.polygon(pts, fill=tuple(recipe.get("colour", [196, 128, 64])) + (255,))
+    dark = tuple(recipe.get("grain", [140, 84, 38])) + (255,)
     for t in (0.44, 0.54, 0.64):
         d.line([(big * 0.14, big * t), (big * 0.82, big * (t - 0.1))], fill=dark, width=max(big // 48, 1))
     d.line(pts + [pts[0]], fill=(110, 64, 28, 255), width=max(big // 32, 1))
     return img
 
 
-def crystal(big, spec):
+def crystal(big, recipe):
     """A shard of ice: a pale blue splinter with a light facet."""
     img = Image.new("RGBA", (big, big), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
     outline = [(big * 0.5, big * 0.06), (big * 0.78, big * 0.42), (big * 0.58, big * 0.94), (big * 0.24, big * 0.5)]
-    d.polygon(outline, fill=tuple(spec.get("colour", [170, 225, 255])) + (225,))
+    d.polygon(outline, fill=tuple(recipe.get("colour", [170, 225, 255])) + (225,))
     d.polygon([outline[0], outline[1], (big * 0.52, big * 0.5)], fill=(235, 250, 255, 240))
     d.line(outline + [outline[0]], fill=(110, 180, 235, 255), width=max(big // 28, 1))
     return img
 
 
-def metal(big, spec):
+def metal(big, recipe):
     """A chip of a golden padlock: a curved shackle piece with a shine."""
     img = Image.new("RGBA", (big, big), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
-    colour = tuple(spec.get("colour", [242, 190, 60]))
+    colour = tuple(recipe.get("colour", [242, 190, 60]))
     dark = tuple(int(v * 0.62) for v in colour)
     d.rounded_rectangle([big * 0.18, big * 0.4, big * 0.82, big * 0.86], radius=big * 0.1, fill=colour + (255,),
                         outline=dark + (255,), width=max(big // 24, 1))
@@ -174,14 +174,14 @@ def metal(big, spec):
     return img
 
 
-def nut(big, spec):
+def nut(big, recipe):
     """A steel hex nut with a round hole."""
     img = Image.new("RGBA", (big, big), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
     c = big / 2
     hexagon = [(c + c * 0.86 * math.cos(math.radians(a)), c + c * 0.86 * math.sin(math.radians(a)))
                for a in range(0, 360, 60)]
-    d.polygon(hexagon, fill=tuple(spec.get("colour", [176, 184, 196])) + (255,))
+    d.polygon(hexagon, fill=tuple(recipe.get("colour", [176, 184, 196])) + (255,))
     d.polygon(hexagon[3:] + [hexagon[0]], fill=(206, 212, 222, 255))
     d.line(hexagon + [hexagon[0]], fill=(90, 96, 110, 255), width=max(big // 24, 1))
     d.ellipse([c * 0.55, c * 0.55, c * 1.45, c * 1.45], fill=(0, 0, 0, 0), outline=(90, 96, 110, 255),
@@ -189,11 +189,11 @@ def nut(big, spec):
     return img
 
 
-def brick(big, spec):
+def brick(big, recipe):
     """A chip of a coloured wall: a bevelled brick piece in the wall's colour."""
     img = Image.new("RGBA", (big, big), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
-    colour = tuple(spec["colour"])
+    colour = tuple(recipe["colour"])
     light = tuple(min(255, int(v + (255 - v) * 0.45)) for v in colour)
     dark = tuple(int(v * 0.6) for v in colour)
     body = [(big * 0.14, big * 0.3), (big * 0.86, big * 0.22), (big * 0.9, big * 0.72), (big * 0.2, big * 0.8)]
@@ -210,15 +210,15 @@ _SUPERSAMPLED = {"star": star, "confetti": confetti, "shard": shard, "bubble": b
 SHAPES = sorted(list(_DIRECT) + list(_SUPERSAMPLED))
 
 
-def draw(spec):
+def draw(recipe):
     """The texture that a recipe {"shape", "size", ...} describes, as an RGBA image."""
-    shape, size = spec.get("shape"), int(spec.get("size", 64))
+    shape, size = recipe.get("shape"), int(recipe.get("size", 64))
     if not 8 <= size <= 512:
         raise ValueError(f"size {size} is outside 8..512")
     if shape in _DIRECT:
-        return _DIRECT[shape](size, spec)
+        return _DIRECT[shape](size, recipe)
     if shape in _SUPERSAMPLED:
-        big = _SUPERSAMPLED[shape](size * SUPERSAMPLE, spec)
+        big = _SUPERSAMPLED[shape](size * SUPERSAMPLE, recipe)
         # Scaling with premultiplied alpha keeps transparent black from darkening the edges.
         return big.convert("RGBa").resize((size, size), Image.LANCZOS).convert("RGBA")
     raise ValueError(f"unknown shape {shape!r} (one of {', '.join(SHAPES)})")

@@ -143,7 +143,8 @@ def board_background(scale):
             x, y = c * cell, r * cell
             d.rectangle([x, y, x + cell - 1, y + cell - 1], fill=(86, 70, 130) if (r + c) % 2 else (72, 58, 112))
             if rng.random() < 0.8:
-                d.ellipse([x + cell * 0.14, y + cell * 0.14, x + cell * 0.86, y + cell * 0.86], fill=rng.choice(colours))
+                inset, outset = cell * 0.14, cell * 0.86
+                d.ellipse([x + inset, y + inset, x + outset, y + outset], fill=rng.choice(colours))
     return img
 
 
@@ -169,6 +170,11 @@ def tint(rgb):
             **{f"{p}ColorVariance{ch}": 0.0 for p in ("start", "finish") for ch in ("Red", "Green", "Blue", "Alpha")}}
 
 
+def spread(x, y):
+    """The position variance that the game sets on a line blast."""
+    return {"sourcePositionVariancex": float(x), "sourcePositionVariancey": float(y)}
+
+
 def scenes():
     """(effect, label, world, [(path, overrides, texture override)], times) as the game uses them."""
     still = lambda point: (lambda t: point)
@@ -180,10 +186,10 @@ def scenes():
          [(still(cell_centre(4, 4)), None, None), (still(cell_centre(2, 1)), None, "p9-03.png"),
           (still(cell_centre(6, 7)), None, "p9-09.png")], [0.05, 0.2, 0.4, 0.7]),
         ("bomb_w", "row blast, row 4", "board",
-         [(still((360, cell_centre(4, 0)[1])), {"sourcePositionVariancex": 360.0, "sourcePositionVariancey": 10.0}, None)],
+         [(still((360, cell_centre(4, 0)[1])), spread(360, 10), None)],
          [0.08, 0.2, 0.35, 0.55]),
         ("bomb_h", "column blast, column 2", "board",
-         [(still((cell_centre(0, 2)[0], 360)), {"sourcePositionVariancex": 10.0, "sourcePositionVariancey": 360.0}, None)],
+         [(still((cell_centre(0, 2)[0], 360)), spread(10, 360), None)],
          [0.08, 0.2, 0.35, 0.55]),
         ("sudoku", "3 x 3 blast at (4, 4)", "board", [(still(cell_centre(4, 4)), None, None)], [0.05, 0.15, 0.3, 0.5]),
         ("same_color_bomb", "comet (0.8 s flight)", "board",
@@ -201,7 +207,8 @@ def scenes():
          [(mover((360, 0), (216, 768), 0.4), None, None), (mover((360, 0), (576, 768), 0.4), None, None)],
          [0.1, 0.25, 0.4, 0.5]),
         ("signgets", "firework where a comet stops", "screen", [(still((216, 768)), None, None)], [0.1, 0.3, 0.6, 0.9]),
-        ("bonustime", "confetti from the top-right corner", "screen", [(still(SCREEN), None, None)], [0.4, 1.0, 1.8, 2.6]),
+        ("bonustime", "confetti from the top-right corner", "screen", [(still(SCREEN), None, None)],
+         [0.4, 1.0, 1.8, 2.6]),
     ]
 
 
@@ -261,7 +268,8 @@ def draw_text(canvas, font, text, x, y, colour, scale=1.0):
             if scale != 1.0:
                 img = img.resize((max(int(img.width * scale), 1), max(int(img.height * scale), 1)), Image.BILINEAR)
             r, g, b, a = img.split()
-            tinted = Image.merge("RGBA", [band.point(lambda v, k=k: v * k // 255) for band, k in zip((r, g, b), colour)] + [a])
+            bands = [band.point(lambda v, k=k: v * k // 255) for band, k in zip((r, g, b), colour)]
+            tinted = Image.merge("RGBA", bands + [a])
             canvas.alpha_composite(tinted, (int(x + glyph["xoffset"] * scale), int(y + glyph["yoffset"] * scale)))
         x += glyph["xadvance"] * scale
         previous = code

@@ -23,6 +23,20 @@ class RecipeError(ValueError):
     """A recipe value that cannot be rendered; the message names the key."""
 
 
+VOICE_KEYS = {"kind", "wave", "partials", "freq", "glide", "detune", "vibrato", "mod_ratio", "carrier_ratio",
+              "index", "colour", "filter", "attack", "decay", "sustain", "release", "points", "length", "drive",
+              "gain", "gain_db", "pan", "description"}
+LAYER_KEYS = VOICE_KEYS | {"start", "notes", "step", "note_gain_db", "note_length", "repeat", "every", "repeat_gain_db"}
+TRACK_KEYS = {"instrument", "pan", "gate", "gain", "gain_db", "score", "repeat", "description"}
+
+
+def check_keys(params, allowed, where):
+    """Refuses unknown keys, so that a misspelt key fails loudly instead of falling back to a default."""
+    unknown = set(params) - allowed
+    if unknown:
+        raise RecipeError(f"{where}: unknown keys {', '.join(sorted(unknown))}")
+
+
 def note_freq(value):
     """A frequency in Hz from a number or a note name such as "A4" (440 Hz), "C#5" or "Bb3"."""
     if isinstance(value, (int, float)):
@@ -42,11 +56,11 @@ def rng_for(name):
     return np.random.default_rng(zlib.crc32(name.encode("utf-8")))
 
 
-def _curve(spec, n, kind="exp", convert=float):
+def _curve(params, n, kind="exp", convert=float):
     """Per-sample values: a constant, or a list of points spread evenly over n samples."""
-    if not isinstance(spec, list):
-        return np.full(n, convert(spec))
-    points = np.array([convert(v) for v in spec], dtype=float)
+    if not isinstance(params, list):
+        return np.full(n, convert(params))
+    points = np.array([convert(v) for v in params], dtype=float)
     if len(points) == 1 or n < 2:
         return np.full(n, points[0])
     x = np.linspace(0.0, len(points) - 1, n)
@@ -133,13 +147,13 @@ def _analog_response(kind, f, fc, q):
     return np.abs(h)
 
 
-def apply_filter(x, spec):
+def apply_filter(x, params):
     """Filter x by {"type", "freq" (Hz or a list of points swept over the sound), "q", "order" (passes
     of the 2nd-order response; a band-pass takes 2 by default, since one pass falls only 6 dB/octave)}."""
-    kind = spec.get("type", "lowpass")
-    q = float(spec.get("q", 0.707))
-    passes = int(spec.get("order", 2 if kind == "bandpass" else 1))
-    freq = spec.get("freq", 1000)
+    kind = params.get("type", "lowpass")
+    q = float(params.get("q", 0.707))
+    passes = int(params.get("order", 2 if kind == "bandpass" else 1))
+    freq = params.get("freq", 1000)
     if not isinstance(freq, list) or len(x) < 4096:
         fc = float(np.mean(freq)) if isinstance(freq, list) else float(freq)
         pad = fft_size(len(x) + RATE // 10)
@@ -156,17 +170,15 @@ def apply_filter(x, spec):
     f = np.fft.rfftfreq(frame, 1.0 / RATE)
     for start in range(0, len(padded) - frame, hop):
         centre = min(max(start + frame // 2 - frame, 0), len(x) - 1)
-        spec_frame = np.fft.rfft(padded[start : start + frame] * window)
-        spec_frame *= _analog_response(kind, f, fc_curve[centre], q) ** passes
-        out[start : start + frame] += np.fft.irfft(spec_frame, frame) * window
+        frame_bins = np.fft.rfft(padded[start : start + frame] * window)
+        frame_bins *= _analog_response(kind, f, fc_curve[centre], q) ** passes
+        out[start : start + frame] += np.fft.irfft(frame_bins, frame) * window
     return out[frame : frame + len(x)] / 1.5  # a Hann window squared at 75 % overlap sums to 1.5
 
 
 def render_voice(voice, rng, length=None):
     """One voice as a mono array. length (seconds) overrides the voice's own length (notes of a score)."""
     kind = voice.get("kind", "tone")
-    if kind == "silence":
-        return np.zeros(int(float(voice.get("length", 0.1)) * RATE))
     note_len = float(length if length is not None else voice.get("length", 0.0))
     attack = float(voice.get("attack", 0.002))
     if "points" in voice:
@@ -217,7 +229,7 @@ def render_voice(voice, rng, length=None):
             out = np.fft.irfft(spectrum, n)
             out /= max(np.std(out) * 2.0, 1e-9)
     else:
-        raise RecipeError(f"unknown voice kind {kind!r} (tone, fm, noise, silence)")
+        raise RecipeError(f"unknown voice kind {kind!r} (tone, fm, noise)")
 
     if "filter" in voice:
         out = apply_filter(out, voice["filter"])
@@ -231,11 +243,11 @@ def render_voice(voice, rng, length=None):
     return out
 
 
-def gain_of(spec):
+def gain_of(params):
     """Linear gain from "gain" (linear) or "gain_db"."""
-    if "gain_db" in spec:
-        return 10.0 ** (float(spec["gain_db"]) / 20.0)
-    return float(spec.get("gain", 1.0))
+    if "gain_db" in params:
+        return 10.0 ** (float(params["gain_db"]) / 20.0)
+    return float(params.get("gain", 1.0))
 
 
 def mix_into(buffer, signal, start_sample, pan=None):
@@ -260,7 +272,8 @@ def render_layers(layers, rng, stereo=False):
     "notes" + "step" (a run of the voice, one note every step seconds; a note "A4+C5" is a chord,
     "r" a rest) and "repeat" + "every" + "repeat_gain_db" (echo-like copies)."""
     buffer = np.zeros((0, 2)) if stereo else np.zeros(0)
-    for layer in layers:
+    for number, layer in enumerate(layers, 1):
+        check_keys(layer, LAYER_KEYS, f"layer {number}")
         start = float(layer.get("start", 0.0))
         notes = layer.get("notes")
         events = []
@@ -284,17 +297,17 @@ def render_layers(layers, rng, stereo=False):
     return buffer
 
 
-def reverb(x, spec, rng):
+def reverb(x, params, rng):
     """Convolution with a decaying, darkening noise tail: {"mix", "time" (s to -60 dB), "damp" (Hz)}."""
-    mix = float(spec.get("mix", 0.2))
-    time = float(spec.get("time", 1.0))
+    mix = float(params.get("mix", 0.2))
+    time = float(params.get("time", 1.0))
     n = int(time * RATE)
     t = np.arange(n) / RATE
     channels = 1 if x.ndim == 1 else x.shape[1]
     wet = np.zeros((len(x) + n,) + x.shape[1:])
     for ch in range(channels):
         ir = rng.standard_normal(n) * np.exp(-_MINUS_60_DB * t / time)
-        ir = apply_filter(ir, {"type": "lowpass", "freq": float(spec.get("damp", 5000))})
+        ir = apply_filter(ir, {"type": "lowpass", "freq": float(params.get("damp", 5000))})
         ir[: int(0.008 * RATE)] *= np.linspace(0, 1, int(0.008 * RATE))  # a short pre-delay ramp
         ir /= np.sqrt(np.sum(ir * ir)) + 1e-12
         dry = x if x.ndim == 1 else x[:, ch]
@@ -349,8 +362,11 @@ def render_tune(recipe, rng):
     instruments = recipe.get("instruments", {})
     humanize = float(tune.get("humanize", 0.0))
     buffer = np.zeros((int(total_beats * beat_s * RATE), 2))
+    for name, voice in instruments.items():
+        check_keys(voice, VOICE_KEYS, f"instrument {name}")
     for i, track in enumerate(recipe["tracks"]):
         where = f"track {i + 1}"
+        check_keys(track, TRACK_KEYS, where)
         score = " ".join(track["score"]) if isinstance(track["score"], list) else track["score"]
         events, beats = parse_score(score, bpb, where)
         repeat = int(track.get("repeat", 1))

@@ -163,8 +163,8 @@ def build_effect(source_path, output, texture_folder):
 
 def build_texture(recipe_path, output):
     with open(recipe_path, encoding="utf-8") as f:
-        spec = json.load(f)
-    media_draw.draw(spec).save(output, optimize=True)
+        recipe = json.load(f)
+    media_draw.draw(recipe).save(output, optimize=True)
 
 
 def main(argv):

@@ -6,8 +6,9 @@ measurements (duration, peak, RMS, loudness, limiter reduction) to a one-line re
     sounds.py --summary SUMMARY REPORT...   (joins the one-line reports into a table)
 
 Depends on numpy (media_synth, media_loudness) and, for .mp3, the lame encoder. The recipe keys are
-described in resources/sounds/README.md; INSTRUMENTS is a JSON file of
-shared instruments for tunes (a tune's own "instruments" override them by name). A broken recipe stops with a message naming the file and key.
+described in resources/sounds/README.md; INSTRUMENTS is a JSON file of shared instruments for tunes (a
+tune's own "instruments" override them by name). A broken recipe stops with a message naming the file
+and the key, and writes nothing.
 """
 import json
 import os
@@ -26,8 +27,13 @@ EFFECT_LOUDNESS = -16.0  # LUFS, loudest 400 ms
 TUNE_LOUDNESS = -20.0  # LUFS integrated, for looping music: it sits under the effects
 
 
+RECIPE_KEYS = {"description", "layers", "tune", "tracks", "instruments", "reverb", "loop", "stereo", "bitrate",
+               "loudness", "measure", "silent", "length"}
+
+
 def render(recipe, name):
     """The recipe's samples (float, mono or stereo) and the loudness stats."""
+    media_synth.check_keys(recipe, RECIPE_KEYS, "recipe")
     rng = media_synth.rng_for(name)
     if recipe.get("silent"):
         return np.zeros(int(float(recipe.get("length", 0.1)) * RATE)), {"loudness": -200.0, "reduction_db": 0.0}
