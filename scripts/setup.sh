@@ -17,7 +17,9 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb xauth openssl
   # asset pipeline: vector art, sounds
-  librsvg2-dev libcairo2-dev sox lame
+  librsvg2-dev libcairo2-dev sox
+  # asset pipeline: sound synthesis and MP3 (encode, decode in tests), particle textures, bitmap fonts
+  python3-numpy python3-pil lame libsox-fmt-mp3
 )
 
 missing=()
