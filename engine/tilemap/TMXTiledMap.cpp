@@ -1,22 +1,15 @@
 #include "engine/tilemap/TMXTiledMap.h"
 
-#include <cstdio>
-
+#include "engine/services/Log.h"
 #include "engine/tilemap/TmxReader.h"
 
 namespace engine {
 
-namespace {
-
-void logLine(const std::string& message) { std::fprintf(stderr, "engine: %s\n", message.c_str()); }
-
-}  // namespace
-
 TMXTiledMap* TMXTiledMap::create(const std::string& file) {
     TmxReadResult result = loadTmxFile(file);
-    for (const std::string& warning : result.warnings) logLine(warning);
+    for (const std::string& warning : result.warnings) logMessage("%s", warning.c_str());
     if (!result.map) {
-        logLine("cannot load tile map " + result.error);
+        logMessage("cannot load tile map %s", result.error.c_str());
         return nullptr;
     }
     return createWithMap(std::move(*result.map));

@@ -3,7 +3,8 @@
 // file, so child order is file order).
 //
 // The node's content size is the map size times the tile size; it draws nothing itself. Reading and
-// its limits are TmxReader's (TmxReader.h). Depends on the scene graph and engine/tilemap. Main thread only.
+// its limits are TmxReader's (TmxReader.h). Depends on the scene graph, engine/tilemap and the log.
+// Main thread only.
 #pragma once
 
 #include <cstdint>

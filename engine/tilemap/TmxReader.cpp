@@ -585,13 +585,15 @@ TmxReadResult parseTmx(std::string_view xml, const std::string& path, const TmxF
 }
 
 TmxReadResult loadTmxFile(const std::string& path) {
+    // Read under its absolute path, so the map's folder (for its .tsx files) is known exactly.
+    const std::string found = findTileMapFile(path);
     std::string contents, error;
-    if (!readTileMapFile(path, kTmxMaxFileSize, contents, error)) {
+    if (found.empty() || !readTileMapFile(found, kTmxMaxFileSize, contents, error)) {
         TmxReadResult result;
-        result.error = path + ": " + error;
+        result.error = path + ": " + (found.empty() ? "no such file" : error);
         return result;
     }
-    return parseTmx(contents, path, readTileMapFile);
+    return parseTmx(contents, found, readTileMapFile);
 }
 
 }  // namespace engine

@@ -44,7 +44,8 @@ struct TmxReadResult {
 using TmxFileReader =
     std::function<bool(const std::string& path, std::size_t maxSize, std::string& contents, std::string& error)>;
 
-// Reads the map file at path; tile-set files are looked up relative to its folder.
+// Reads the map file found for path through FileUtils (search paths, resource root); its .tsx files
+// are looked up relative to its folder.
 TmxReadResult loadTmxFile(const std::string& path);
 // Reads a map from memory. path names it in messages and gives the folder for relative .tsx and image
 // paths; readFile reads the .tsx files.
