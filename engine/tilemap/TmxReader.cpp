@@ -149,7 +149,7 @@ private:
     void claimTiles(std::int64_t count, const std::string& where);
     std::vector<std::uint32_t> readTileData(const pugi::xml_node& data, const pugi::xml_node& content,
                                             std::size_t count, const std::string& where);
-    std::uint32_t checkGid(std::uint32_t raw, std::uint8_t& flags, const std::string& where);
+    void requireTileSet(std::uint32_t gid, const std::string& where) const;
     void splitGids(const std::vector<std::uint32_t>& raw, std::vector<std::uint32_t>& gids,
                    std::vector<std::uint8_t>& flags, const std::string& where);
     void assembleChunks();
@@ -369,7 +369,6 @@ std::vector<std::uint32_t> Reader::readTileData(const pugi::xml_node& data, cons
     std::string_view encoding = data.attribute("encoding").as_string();
     std::vector<std::uint32_t> raw;
     if (encoding.empty()) {
-        raw.reserve(count);
         for (const pugi::xml_node& tile : content.children("tile")) {
             if (raw.size() == count) refuse(where + ": data holds more than the " + std::to_string(count) + " tiles expected");
             raw.push_back(gidAttribute(tile, where));
@@ -388,29 +387,22 @@ std::vector<std::uint32_t> Reader::readTileData(const pugi::xml_node& data, cons
     return raw;
 }
 
-std::uint32_t Reader::checkGid(std::uint32_t raw, std::uint8_t& flags, const std::string& where) {
-    flags = static_cast<std::uint8_t>(raw >> 28);
-    std::uint32_t gid = raw & kTmxGidMask;
+void Reader::requireTileSet(std::uint32_t gid, const std::string& where) const {
     if (gid != 0 && !map_.tileSetForGid(gid)) {
         refuse(where + ": tile id " + std::to_string(gid) + " belongs to no tile set");
     }
-    return gid;
 }
 
 void Reader::splitGids(const std::vector<std::uint32_t>& raw, std::vector<std::uint32_t>& gids,
                        std::vector<std::uint8_t>& flags, const std::string& where) {
     gids.resize(raw.size());
     flags.resize(raw.size());
-    std::uint32_t lastChecked = 0;  // layers repeat the same few GIDs: skip the lookup for a repeat
+    std::uint32_t lastChecked = 0;  // layers repeat the same few GIDs: look each run up once
     for (std::size_t i = 0; i < raw.size(); ++i) {
-        std::uint32_t gid = raw[i] & kTmxGidMask;
-        if (gid == lastChecked) {
-            gids[i] = gid;
-            flags[i] = static_cast<std::uint8_t>(raw[i] >> 28);
-        } else {
-            gids[i] = checkGid(raw[i], flags[i], where);
-            lastChecked = gid;
-        }
+        gids[i] = raw[i] & kTmxGidMask;
+        flags[i] = static_cast<std::uint8_t>(raw[i] >> 28);
+        if (gids[i] != lastChecked) requireTileSet(gids[i], where);
+        lastChecked = gids[i];
     }
 }
 
@@ -538,7 +530,10 @@ TmxObject Reader::readObject(const pugi::xml_node& node, const std::string& grou
     }
     if (node.attribute("gid")) {
         object.shape = TmxObjectShape::Tile;
-        object.gid = checkGid(gidAttribute(node, where), object.gidFlags, where);
+        std::uint32_t raw = gidAttribute(node, where);
+        object.gid = raw & kTmxGidMask;
+        object.gidFlags = static_cast<std::uint8_t>(raw >> 28);
+        requireTileSet(object.gid, where);
     }
     if (node.child("ellipse")) {
         object.shape = TmxObjectShape::Ellipse;

@@ -5,6 +5,7 @@
 #include <zstd.h>
 #include <zstd_errors.h>
 
+#include <algorithm>
 #include <climits>
 
 namespace engine {
@@ -37,7 +38,7 @@ bool parseGid(std::string_view token, std::uint32_t& gid) {
 
 bool decodeCsv(std::string_view text, std::size_t count, std::vector<std::uint32_t>& gids, std::string& error) {
     gids.clear();
-    gids.reserve(count);
+    gids.reserve(std::min(count, text.size() / 2 + 1));  // a tile takes two characters at least
     // Tiled ends every row but the last with a comma; a trailing comma after the last tile ends the loop.
     text = trim(text);
     while (!text.empty()) {
@@ -107,7 +108,9 @@ bool decodeBase64(std::string_view text, Bytes& out, std::string& error) {
     return true;
 }
 
-// Inflates zlib (windowBits 15) or gzip (windowBits 31) data into exactly `expected` bytes.
+// Inflates zlib (windowBits 15) or gzip (windowBits 31) data into exactly `expected` bytes. The output
+// grows a piece at a time, so memory follows what the data really holds, never more than expected + 1.
+// Each round either makes progress or ends (zlib answers Z_BUF_ERROR when it cannot), so it terminates.
 bool inflateBytes(const Bytes& in, int windowBits, const char* what, std::size_t expected, Bytes& out,
                   std::string& error) {
     z_stream stream{};
@@ -115,14 +118,21 @@ bool inflateBytes(const Bytes& in, int windowBits, const char* what, std::size_t
         error = std::string("cannot start ") + what + " decompression";
         return false;
     }
-    out.assign(expected + 1, 0);
+    constexpr std::size_t kPiece = 256 * 1024;
+    out.clear();
     stream.next_in = in.data();
     stream.avail_in = static_cast<uInt>(in.size());
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<uInt>(out.size());
-    int rc = inflate(&stream, Z_FINISH);
-    std::size_t produced = stream.total_out;
-    bool trailing = stream.avail_in != 0;
+    int rc = Z_OK;
+    while (rc == Z_OK && out.size() <= expected) {
+        std::size_t start = out.size();
+        out.resize(std::min(start + kPiece, expected + 1));
+        stream.next_out = out.data() + start;
+        stream.avail_out = static_cast<uInt>(out.size() - start);
+        rc = inflate(&stream, Z_NO_FLUSH);
+        out.resize(out.size() - stream.avail_out);
+    }
+    const std::size_t produced = out.size();
+    const bool trailing = stream.avail_in != 0;
     inflateEnd(&stream);
     if (rc == Z_STREAM_END && produced == expected && !trailing) return true;
     if (produced > expected) {
@@ -132,7 +142,7 @@ bool inflateBytes(const Bytes& in, int windowBits, const char* what, std::size_t
                 std::to_string(expected) + " expected";
     } else if (rc == Z_STREAM_END) {
         error = std::string(what) + " data has bytes after its end";
-    } else if (rc == Z_BUF_ERROR) {
+    } else if (rc == Z_BUF_ERROR) {  // no input left before the end
         error = std::string(what) + " data is cut short";
     } else {
         error = std::string(what) + " data is corrupt";
@@ -141,6 +151,13 @@ bool inflateBytes(const Bytes& in, int windowBits, const char* what, std::size_t
 }
 
 bool decompressZstd(const Bytes& in, std::size_t expected, Bytes& out, std::string& error) {
+    // A single frame that states its size (Tiled writes one) is checked before any output is allocated.
+    const unsigned long long stated = ZSTD_getFrameContentSize(in.data(), in.size());
+    const bool singleFrame = ZSTD_findFrameCompressedSize(in.data(), in.size()) == in.size();
+    if (singleFrame && stated != ZSTD_CONTENTSIZE_UNKNOWN && stated != ZSTD_CONTENTSIZE_ERROR && stated != expected) {
+        error = "zstd data holds " + std::to_string(stated) + " bytes, " + std::to_string(expected) + " expected";
+        return false;
+    }
     out.assign(expected + 1, 0);
     std::size_t produced = ZSTD_decompress(out.data(), out.size(), in.data(), in.size());
     if (ZSTD_isError(produced)) {

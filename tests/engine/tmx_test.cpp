@@ -90,6 +90,17 @@ TEST(TmxTileSets, EmbeddedAndExternalSetsGiveTilePropertiesByGid) {
     EXPECT_EQ(map.tileSetForGid(0), nullptr);
 }
 
+TEST(TmxFlags, RepeatedGidsKeepTheirOwnFlags) {
+    const char* xml = R"(<map width="4" height="1" tilewidth="8" tileheight="8">
+        <tileset firstgid="1" name="t" tilecount="2"/>
+        <layer name="L"><data encoding="csv">2147483649,1,1,3221225473</data></layer></map>)";
+    engine::TmxReadResult result = engine::parseTmx(xml, "flags.tmx", engine::readTileMapFile);
+    ASSERT_TRUE(result.map) << result.error;
+    EXPECT_EQ(result.map->layers[0].gids, (std::vector<std::uint32_t>{1, 1, 1, 1}));
+    EXPECT_EQ(result.map->layers[0].flags,
+              (std::vector<std::uint8_t>{Flag::Horizontal, 0, 0, Flag::Horizontal | Flag::Vertical}));
+}
+
 TEST(TmxTileSets, OldFilesWithoutTileCountAreSizedByTheirImage) {
     engine::TmxReadResult result = engine::loadTmxFile(kDir + "legacy_tilecount.tmx");
     ASSERT_TRUE(result.map) << result.error;
@@ -107,6 +118,20 @@ TEST(TmxTileSets, SetOfUnknownSizeReachesTheNextSetWithAWarning) {
     EXPECT_EQ(result.map->tileSets[0].tileCount, 99u);
     ASSERT_EQ(result.warnings.size(), 1u);
     EXPECT_THAT(result.warnings[0], HasSubstr("\"vague\" gives no tile count"));
+}
+
+TEST(TmxTileSets, ImageCollectionsReachTheirHighestTileId) {
+    // Tiled keeps the ids of a collection when tiles are removed, so ids may pass the tile count.
+    const char* xml = R"(<map width="1" height="1" tilewidth="8" tileheight="8">
+        <tileset firstgid="1" name="pictures" tilecount="2">
+          <tile id="0"><image source="a.png"/></tile>
+          <tile id="5"><properties><property name="Type" value="Late"/></properties><image source="b.png"/></tile>
+        </tileset>
+        <layer name="L"><data encoding="csv">6</data></layer></map>)";
+    engine::TmxReadResult result = engine::parseTmx(xml, "pictures.tmx", engine::readTileMapFile);
+    ASSERT_TRUE(result.map) << result.error;
+    EXPECT_EQ(result.map->tileSets[0].tileCount, 6u);
+    EXPECT_EQ(valueAt(*result.map->tilePropertiesForGid(6), "Type").asString(), "Late");
 }
 
 TEST(TmxTileSets, EachTsxFileIsReadOnceAndOnlyRegularFilesAreRead) {
@@ -314,7 +339,7 @@ TEST(TmxTileData, CsvAndBase64Edges) {
         {"csv", "", 1, false},
         {"base64", "AQAAAA==", 1, true},      // GID 1
         {"base64", "AQAAAA", 1, true},        // padding left out
-        {"base64", "AQAAAA==AA", 1, false},   // data after the padding
+        {"base64", "AQAA==AA", 1, false},     // data after the padding
         {"base64", "AQAAA", 1, false},        // a lone sixth of a byte
     };
     for (const Case& c : cases) {
