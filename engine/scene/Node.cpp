@@ -1,7 +1,6 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <numbers>
 
@@ -11,6 +10,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/Log.h"
 #include "engine/time/Scheduler.h"
 
 namespace engine {
@@ -62,7 +62,11 @@ void Node::insertChild(Node* child, int localZOrder) {
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
-    assert(child && child->parent_ == nullptr && "a node can have one parent only");
+    // Checked in every build: a second parent would mean two owners and a double release later.
+    if (!child || child->parent_ != nullptr) {
+        logMessage("addChild refused: %s", child ? "the child already has a parent" : "null child");
+        return;
+    }
     child->tag_ = tag;
     insertChild(child, localZOrder);
     if (cascadeColor_) child->updateDisplayedColor(displayedColor_);
@@ -112,22 +116,24 @@ Scene* Node::getScene() const {
     return dynamic_cast<Scene*>(const_cast<Node*>(root));
 }
 
-void Node::detachChild(Node* child, std::size_t index, bool cleanup) {
+// The child is looked up again after its exit and cleanup calls: they may sort or edit the children.
+void Node::detachChild(Node* child, bool cleanup) {
     if (running_) {
         child->onExitTransitionDidStart();
         child->onExit();
     }
     if (cleanup) child->cleanup();
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end()) return;  // already removed by those calls
     child->setParent(nullptr);
-    children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+    children_.erase(it);
     if (cascadeColor_) child->updateDisplayedColor(Color3B::WHITE);
     if (cascadeOpacity_) child->updateDisplayedOpacity(255);
     child->release();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
-    auto it = std::find(children_.begin(), children_.end(), child);
-    if (it != children_.end()) detachChild(child, static_cast<std::size_t>(it - children_.begin()), cleanup);
+    if (std::find(children_.begin(), children_.end(), child) != children_.end()) detachChild(child, cleanup);
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
@@ -139,7 +145,7 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    while (!children_.empty()) detachChild(children_.back(), children_.size() - 1, cleanup);
+    while (!children_.empty()) detachChild(children_.back(), cleanup);
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
@@ -147,7 +153,10 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
-    assert(child && child->parent_ == this);
+    if (!child || child->parent_ != this) {
+        logMessage("reorderChild refused: not a child of this node");
+        return;
+    }
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = nextOrderOfArrival();
     childrenNeedSorting_ = true;
@@ -297,7 +306,6 @@ void Node::resume() {
 // [SECTION] Actions
 
 Action* Node::runAction(Action* action) {
-    assert(action);
     actionManager().addAction(action, this, !running_);
     return action;
 }
