@@ -30,7 +30,10 @@ std::string slurp(const std::string& path) {
 }
 
 ToolRun tmxinfo(const std::string& arguments) {
-    const std::string out = testing::TempDir() + "tmxinfo_out.txt", err = testing::TempDir() + "tmxinfo_err.txt";
+    // ctest runs the cases of this file side by side: each writes files of its own.
+    const std::string stem = testing::TempDir() + "tmxinfo_" +
+                             testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string out = stem + ".out", err = stem + ".err";
     const std::string command =
         std::string("'") + TMXINFO_EXECUTABLE + "' " + arguments + " >'" + out + "' 2>'" + err + "'";
     int raw = std::system(command.c_str());
