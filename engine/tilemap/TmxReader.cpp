@@ -23,7 +23,11 @@ struct Refusal {
 
 [[noreturn]] void refuse(std::string message) { throw Refusal{std::move(message)}; }
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+// Text from the file in a message: quoted, and cut short so a hostile value cannot flood the log.
+std::string quoted(std::string_view s) {
+    constexpr std::size_t kShown = 60;
+    return "\"" + std::string(s.substr(0, kShown)) + (s.size() > kShown ? "...\"" : "\"");
+}
 
 std::optional<std::int64_t> parseInteger(std::string_view text) {
     std::int64_t value = 0;
@@ -174,7 +178,8 @@ pugi::xml_node Reader::parseDocument(pugi::xml_document& document, std::string_v
     }
     pugi::xml_node root = document.document_element();
     if (std::string_view(root.name()) != rootName) {
-        refuse(file + ": the root element is <" + root.name() + ">, not <" + rootName + ">");
+        refuse(file + ": the root element is <" + std::string(std::string_view(root.name()).substr(0, 60)) +
+               ">, not <" + rootName + ">");
     }
     return root;
 }
