@@ -1,7 +1,9 @@
 #include "engine/base/Value.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 namespace engine {
@@ -15,10 +17,13 @@ const ValueMap kEmptyMap;
 std::string formatDouble(double v) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.17g", v);
-    // Prefer the shortest text that reads back to the same float, as editors write it.
+    // Prefer the shortest text that reads back to the same float, as editors write it: plain digits
+    // ("10", not "1e+01") wherever %g can give them, exponents only for very small or large numbers.
+    const bool plain = std::fabs(v) >= 1e-4 && std::fabs(v) < 1e15;
     for (int precision = 1; precision <= 17; ++precision) {
         char shorter[64];
         std::snprintf(shorter, sizeof shorter, "%.*g", precision, v);
+        if (plain && std::strchr(shorter, 'e')) continue;
         if (std::strtod(shorter, nullptr) == v) return shorter;
     }
     return buffer;
