@@ -1,7 +1,9 @@
 #include "engine/base/Value.h"
 
 #include <cmath>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -29,6 +31,14 @@ std::string formatDouble(double v) {
     return buffer;
 }
 
+// Values read from files may be far outside int: clamp instead of the undefined conversion; NaN is 0.
+int saturatedInt(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (v <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+
 }  // namespace
 
 bool Value::asBool() const {
@@ -48,8 +58,8 @@ int Value::asInt() const {
     switch (type()) {
         case Type::Bool: return std::get<bool>(data_) ? 1 : 0;
         case Type::Int: return std::get<int>(data_);
-        case Type::Float: return static_cast<int>(std::get<double>(data_));
-        case Type::String: return static_cast<int>(std::strtol(std::get<std::string>(data_).c_str(), nullptr, 10));
+        case Type::Float: return saturatedInt(std::get<double>(data_));
+        case Type::String: return saturatedInt(static_cast<double>(std::strtoll(std::get<std::string>(data_).c_str(), nullptr, 10)));
         default: return 0;
     }
 }
