@@ -26,7 +26,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IntCase{"HugeFloat", Value(1e300), INT_MAX}, IntCase{"HugeNegative", Value(-1e300), INT_MIN},
                       IntCase{"NaN", Value(std::nan("")), 0}, IntCase{"HugeText", Value("99999999999"), INT_MAX},
                       IntCase{"Bool", Value(true), 1}, IntCase{"Null", Value(), 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<IntCase>& param) { return std::string(param.param.name); });
 
 TEST(ValueAsString, FloatsReadAsPlainDigits) {
     EXPECT_EQ(Value(10.0).asString(), "10");
