@@ -111,6 +111,8 @@ public:
     std::weak_ptr<Renderer*> livenessToken() const { return alive_; }
 
 protected:
+    // Expires the old token: every texture uploads again at its next draw (after the backend lost them).
+    void renewLivenessToken() { alive_ = std::make_shared<Renderer*>(this); }
     virtual void onBeginFrame(Color4B clearColor) = 0;
     virtual void onEndFrame() = 0;
     virtual void submitTriangles(TextureHandle texture, const Vertex* vertices, std::size_t count,
