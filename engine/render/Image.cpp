@@ -1,6 +1,7 @@
 #include "engine/render/Image.h"
 
-#include "engine/render/ResourceFiles.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/Log.h"
 
 namespace engine {
 
@@ -35,10 +36,10 @@ Image Image::filled(int width, int height, Color4B color) {
 }
 
 bool Image::initWithFile(const std::string& path) {
-    std::vector<std::uint8_t> bytes = readResourceFile(path);
+    std::vector<std::uint8_t> bytes = FileUtils::getInstance().getDataFromFile(path);
     if (bytes.empty()) return false;
     if (!initWithEncodedData(bytes)) {
-        logRenderProblem("\"%s\" is not a readable image", path.c_str());
+        logMessage("\"%s\" is not a readable image", path.c_str());
         return false;
     }
     return true;
@@ -46,13 +47,13 @@ bool Image::initWithFile(const std::string& path) {
 
 bool Image::initWithEncodedData(const std::vector<std::uint8_t>& bytes) {
     if (!installedCodec) {
-        logRenderProblem("no image codec installed; cannot decode an image");
+        logMessage("no image codec installed; cannot decode an image");
         return false;
     }
     Image decoded;
     std::string error;
     if (!installedCodec->decode(bytes, decoded, error) || decoded.empty()) {
-        logRenderProblem("image decoding failed: %s", error.empty() ? "unknown format" : error.c_str());
+        logMessage("image decoding failed: %s", error.empty() ? "unknown format" : error.c_str());
         return false;
     }
     *this = std::move(decoded);
@@ -61,20 +62,20 @@ bool Image::initWithEncodedData(const std::vector<std::uint8_t>& bytes) {
 
 bool Image::saveToPNG(const std::string& path) const {
     if (empty()) {
-        logRenderProblem("not saving an empty image to \"%s\"", path.c_str());
+        logMessage("not saving an empty image to \"%s\"", path.c_str());
         return false;
     }
     if (!installedCodec) {
-        logRenderProblem("no image codec installed; cannot save \"%s\"", path.c_str());
+        logMessage("no image codec installed; cannot save \"%s\"", path.c_str());
         return false;
     }
     std::vector<std::uint8_t> bytes;
     std::string error;
     if (!installedCodec->encodePNG(*this, bytes, error)) {
-        logRenderProblem("PNG encoding of \"%s\" failed: %s", path.c_str(), error.c_str());
+        logMessage("PNG encoding of \"%s\" failed: %s", path.c_str(), error.c_str());
         return false;
     }
-    return writeFileAtomically(path, bytes);
+    return FileUtils::getInstance().writeDataToFile(bytes, path);
 }
 
 Color4B Image::pixelAt(int x, int y) const {

@@ -2,7 +2,7 @@
 // PNG or JPEG through the installed ImageCodec, saved as PNG.
 //
 // Depends on: ImageCodec (the SDL backend installs one; without it loading and saving fail with a
-// logged message), ResourceFiles for reading and writing files. Limits: sides up to 16384 pixels.
+// logged message), FileUtils for finding, reading and writing files. Limits: sides up to 16384 pixels.
 #pragma once
 
 #include <cstdint>
@@ -23,11 +23,11 @@ public:
     // An image of one colour.
     static Image filled(int width, int height, Color4B color);
 
-    // Loads a PNG or JPEG file found through the resource lookup; false (image unchanged) on failure.
+    // Loads a PNG or JPEG file found through FileUtils; false (image unchanged) on failure.
     bool initWithFile(const std::string& path);
     // Decodes PNG or JPEG bytes; false (image unchanged) on failure.
     bool initWithEncodedData(const std::vector<std::uint8_t>& bytes);
-    // Writes a PNG file (atomically when the file service allows); false on failure.
+    // Writes a PNG file atomically (FileUtils); false on failure.
     bool saveToPNG(const std::string& path) const;
 
     bool empty() const { return width_ == 0 || height_ == 0; }

@@ -1,6 +1,6 @@
 #include "engine/render/SpriteFrameCache.h"
 
-#include "engine/render/ResourceFiles.h"
+#include "engine/services/Log.h"
 
 namespace engine {
 
@@ -28,7 +28,7 @@ void SpriteFrameCache::removeSpriteFrames() { frames_.clear(); }
 
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheetFile, const std::string& textureFile) {
     if (!sheetLoader_) {
-        logRenderProblem("no sprite-sheet loader installed; \"%s\" not loaded", sheetFile.c_str());
+        logMessage("no sprite-sheet loader installed; \"%s\" not loaded", sheetFile.c_str());
         return;
     }
     sheetLoader_(sheetFile, textureFile);

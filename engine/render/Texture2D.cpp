@@ -1,6 +1,6 @@
 #include "engine/render/Texture2D.h"
 
-#include "engine/render/ResourceFiles.h"
+#include "engine/services/Log.h"
 
 namespace engine {
 
@@ -16,7 +16,7 @@ Texture2D* Texture2D::create(const Image& image) {
 
 bool Texture2D::initWithImage(const Image& image) {
     if (image.empty()) {
-        logRenderProblem("cannot make a texture from an empty image");
+        logMessage("cannot make a texture from an empty image");
         return false;
     }
     image_ = image;

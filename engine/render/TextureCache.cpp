@@ -1,6 +1,6 @@
 #include "engine/render/TextureCache.h"
 
-#include "engine/render/ResourceFiles.h"
+#include "engine/services/FileUtils.h"
 
 namespace engine {
 
@@ -10,7 +10,7 @@ TextureCache& TextureCache::getInstance() {
 }
 
 std::string TextureCache::keyFor(const std::string& path) const {
-    std::string full = resolveResourcePath(path);
+    std::string full = FileUtils::getInstance().fullPathForFilename(path);
     return full.empty() ? path : full;
 }
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/render/ResourceFiles.h"
+#include "engine/services/Log.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 
@@ -83,7 +83,7 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 bool Sprite::initWithSpriteFrameName(const std::string& name) {
     SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName(name);
     if (!frame) {
-        logRenderProblem("no sprite frame named \"%s\"", name.c_str());
+        logMessage("no sprite frame named \"%s\"", name.c_str());
         return false;
     }
     return initWithSpriteFrame(frame);
@@ -125,7 +125,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 void Sprite::setSpriteFrame(const std::string& name) {
     SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName(name);
     if (!frame) {
-        logRenderProblem("no sprite frame named \"%s\"", name.c_str());
+        logMessage("no sprite frame named \"%s\"", name.c_str());
         return;
     }
     setSpriteFrame(frame);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/render/ResourceFiles.h"
+#include "engine/services/Log.h"
 
 namespace engine {
 
@@ -13,6 +13,29 @@ constexpr Uint32 TEXTURE_FORMAT = SDL_PIXELFORMAT_ARGB8888;  // the software bli
 std::uint8_t unpremultiplied(std::uint8_t channel, std::uint8_t alpha) {
     if (alpha == 0) return 0;
     return static_cast<std::uint8_t>(std::min(255, (channel * 255 + alpha / 2) / alpha));
+}
+
+// True when the triangle's edges run along the pixel axes while its texture runs across them (a
+// texture turned by a right angle): the case SDL's software rectangle shortcut draws wrongly.
+bool axisAlignedWithTurnedTexture(const SDL_Vertex* t) {
+    auto sameX = [](const SDL_Vertex& a, const SDL_Vertex& b) { return a.position.x == b.position.x; };
+    auto sameY = [](const SDL_Vertex& a, const SDL_Vertex& b) { return a.position.y == b.position.y; };
+    for (int i = 0; i < 3; ++i) {
+        const SDL_Vertex &a = t[i], &b = t[(i + 1) % 3];
+        // Along a vertical edge the texture's u must stay; along a horizontal edge its v must stay.
+        if (sameX(a, b) && a.tex_coord.x != b.tex_coord.x) return true;
+        if (sameY(a, b) && a.tex_coord.y != b.tex_coord.y) return true;
+    }
+    return false;
+}
+
+SDL_Vertex centroid(const SDL_Vertex* t) {
+    auto mean = [](float a, float b, float c) { return (a + b + c) / 3; };
+    auto meanByte = [](Uint8 a, Uint8 b, Uint8 c) { return static_cast<Uint8>((a + b + c) / 3); };
+    return {{mean(t[0].position.x, t[1].position.x, t[2].position.x), mean(t[0].position.y, t[1].position.y, t[2].position.y)},
+            {meanByte(t[0].color.r, t[1].color.r, t[2].color.r), meanByte(t[0].color.g, t[1].color.g, t[2].color.g),
+             meanByte(t[0].color.b, t[1].color.b, t[2].color.b), meanByte(t[0].color.a, t[1].color.a, t[2].color.a)},
+            {mean(t[0].tex_coord.x, t[1].tex_coord.x, t[2].tex_coord.x), mean(t[0].tex_coord.y, t[1].tex_coord.y, t[2].tex_coord.y)}};
 }
 
 SDL_BlendMode sdlBlend(BlendMode blend) {
@@ -29,12 +52,12 @@ SDL_BlendMode sdlBlend(BlendMode blend) {
 std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, TEXTURE_FORMAT);
     if (!surface) {
-        logRenderProblem("cannot make a %dx%d offscreen surface: %s", width, height, SDL_GetError());
+        logMessage("cannot make a %dx%d offscreen surface: %s", width, height, SDL_GetError());
         return nullptr;
     }
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     if (!renderer) {
-        logRenderProblem("cannot make a software renderer: %s", SDL_GetError());
+        logMessage("cannot make a software renderer: %s", SDL_GetError());
         SDL_FreeSurface(surface);
         return nullptr;
     }
@@ -46,7 +69,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
-        logRenderProblem("cannot make a renderer for the window: %s", SDL_GetError());
+        logMessage("cannot make a renderer for the window: %s", SDL_GetError());
         return nullptr;
     }
     return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr));
@@ -63,6 +86,8 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::detectBlendSupport() {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_BlendMode mode = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
                                                     SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
                                                     SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
@@ -130,7 +155,7 @@ Image SdlRenderer::readPixels() {
     int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
     if (rgba.empty() || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) != 0) {
-        logRenderProblem("cannot read the frame's pixels: %s", SDL_GetError());
+        logMessage("cannot read the frame's pixels: %s", SDL_GetError());
         return {};
     }
     return Image(w, h, std::move(rgba));
@@ -151,14 +176,23 @@ void SdlRenderer::submitTriangles(TextureHandle handle, const Vertex* vertices, 
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, mode);
     }
-    vertices_.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const Vertex& v = vertices[i];
-        Color4B c = v.color;
-        if (fallback) c = {unpremultiplied(c.r, c.a), unpremultiplied(c.g, c.a), unpremultiplied(c.b, c.a), c.a};
-        vertices_[i] = {{v.position.x, v.position.y}, {c.r, c.g, c.b, c.a}, {v.texCoord.x, v.texCoord.y}};
+    vertices_.clear();
+    for (std::size_t i = 0; i < count; i += 3) {
+        SDL_Vertex t[3];
+        for (std::size_t k = 0; k < 3; ++k) {
+            const Vertex& v = vertices[i + k];
+            Color4B c = v.color;
+            if (fallback) c = {unpremultiplied(c.r, c.a), unpremultiplied(c.g, c.a), unpremultiplied(c.b, c.a), c.a};
+            t[k] = {{v.position.x, v.position.y}, {c.r, c.g, c.b, c.a}, {v.texCoord.x, v.texCoord.y}};
+        }
+        if (software_ && texture && axisAlignedWithTurnedTexture(t)) {
+            SDL_Vertex m = centroid(t);
+            vertices_.insert(vertices_.end(), {t[0], t[1], m, t[1], t[2], m, t[2], t[0], m});
+        } else {
+            vertices_.insert(vertices_.end(), t, t + 3);
+        }
     }
-    SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(count), nullptr, 0);
+    SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
 }
 
 // [SECTION] Textures
@@ -176,12 +210,12 @@ SDL_Texture* SdlRenderer::uploadArgb(int width, int height, const std::uint8_t* 
     std::vector<std::uint8_t> argb(static_cast<std::size_t>(width) * height * 4);
     if (SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, source, width * 4, TEXTURE_FORMAT, argb.data(),
                           width * 4) != 0) {
-        logRenderProblem("cannot convert texture pixels: %s", SDL_GetError());
+        logMessage("cannot convert texture pixels: %s", SDL_GetError());
         return nullptr;
     }
     SDL_Texture* texture = SDL_CreateTexture(renderer_, TEXTURE_FORMAT, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!texture || SDL_UpdateTexture(texture, nullptr, argb.data(), width * 4) != 0) {
-        logRenderProblem("cannot make a %dx%d texture: %s", width, height, SDL_GetError());
+        logMessage("cannot make a %dx%d texture: %s", width, height, SDL_GetError());
         if (texture) SDL_DestroyTexture(texture);
         return nullptr;
     }

@@ -10,6 +10,9 @@
 // first use, dropped when the texture changes) with ordinary alpha blending, and the vertex colour is
 // un-premultiplied the same way. The results agree to rounding, except that texels with zero alpha
 // but non-zero colour (additive glow packed into premultiplied art) draw nothing.
+// SDL's software renderer turns triangle pairs that form an axis-aligned rectangle into rectangle
+// copies, and then loses a texture mapping turned by 90 degrees (a sprite rotated by a right angle,
+// a rotated sheet frame); such triangles are split at their centroid so they draw as triangles.
 // Needs SDL 2.0.18 or later. Main thread only.
 #pragma once
 
@@ -68,6 +71,7 @@ private:
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // the offscreen target, owned; null for a window
+    bool software_ = false;           // SDL's software renderer (offscreen, or a window without GPU)
     SDL_BlendMode premultipliedMode_ = SDL_BLENDMODE_INVALID;  // composed mode, INVALID when unsupported
     std::unordered_map<TextureHandle, TextureEntry> textures_;
     TextureHandle nextHandle_ = 1;
