@@ -36,14 +36,23 @@ void Renderer::drawTriangles(TextureHandle texture, const Vertex* vertices, std:
 
 void Renderer::drawQuad(Texture2D* texture, const Vec2 corners[4], const Vec2 texCoords[4], Color4B color,
                         const AffineTransform& nodeToWorld, BlendMode blend) {
-    AffineTransform toFrame = getWorldToFrame() * nodeToWorld;
     Vertex v[4];
-    for (int i = 0; i < 4; ++i) v[i] = {toFrame.apply(corners[i]), color, texCoords[i]};
+    for (int i = 0; i < 4; ++i) v[i] = {corners[i], color, texCoords[i]};
     // Corners: 0 bottom-left, 1 bottom-right, 2 top-left, 3 top-right.
     const Vertex triangles[6] = {v[0], v[1], v[2], v[1], v[3], v[2]};
+    drawMesh(texture, triangles, 6, color, nodeToWorld, blend);
+}
+
+void Renderer::drawMesh(Texture2D* texture, const Vertex* nodeSpace, std::size_t count, Color4B color,
+                        const AffineTransform& nodeToWorld, BlendMode blend) {
     TextureHandle handle = texture ? texture->handleFor(*this) : 0;
     if (texture && handle == 0) return;  // the texture could not be made; drawing white would mislead
-    drawTriangles(handle, triangles, 6, blend);
+    AffineTransform toFrame = getWorldToFrame() * nodeToWorld;
+    meshScratch_.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        meshScratch_[i] = {toFrame.apply(nodeSpace[i].position), color, nodeSpace[i].texCoord};
+    }
+    drawTriangles(handle, meshScratch_.data(), count, blend);
 }
 
 void Renderer::drawRect(const Rect& rect, Color4B color, const AffineTransform& nodeToWorld, BlendMode blend) {

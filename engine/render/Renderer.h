@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
@@ -83,6 +84,9 @@ public:
     // top-right), their texture coordinates and one colour; null texture draws flat colour.
     void drawQuad(Texture2D* texture, const Vec2 corners[4], const Vec2 texCoords[4], Color4B color,
                   const AffineTransform& nodeToWorld, BlendMode blend);
+    // Triangles given in node space, all drawn in one colour (their own colour is ignored).
+    void drawMesh(Texture2D* texture, const Vertex* nodeSpace, std::size_t count, Color4B color,
+                  const AffineTransform& nodeToWorld, BlendMode blend);
     // A flat-coloured rectangle in node space.
     void drawRect(const Rect& rect, Color4B color, const AffineTransform& nodeToWorld, BlendMode blend);
 
@@ -126,6 +130,7 @@ private:
     std::optional<AffineTransform> worldToFrame_;
     std::optional<Rect> scissor_, outerClip_;
     FrameStats stats_;
+    std::vector<Vertex> meshScratch_;  // drawMesh's frame-space copy, reused
 };
 
 // Makes the renderer follow the view: the world-to-frame transform from the design resolution and

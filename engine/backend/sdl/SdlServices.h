@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class SdlFontRasterizer;
 class SdlImageCodec;
 
 class SdlServices {
@@ -18,6 +19,7 @@ public:
 
 private:
     std::unique_ptr<SdlImageCodec> imageCodec_;
+    std::unique_ptr<SdlFontRasterizer> fontRasterizer_;
 };
 
 }  // namespace engine
