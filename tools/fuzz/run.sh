@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang (AddressSanitizer + UndefinedBehaviorSanitizer + libFuzzer) in
+# build/fuzz and runs each for N seconds (default 20), starting from tools/fuzz/corpus/<target>/.
+# New inputs go to build/fuzz/corpus/<target>/, crashes to build/fuzz/crashes/; the seed corpus in
+# the source tree is never changed. Usage: tools/fuzz/run.sh [seconds]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+seconds="${1:-20}"
+build=build/fuzz
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DPROJECT_FUZZ=ON -DPROJECT_SANITIZE=ON -DPROJECT_BUILD_TESTS=OFF -DPROJECT_BUILD_BENCHMARKS=OFF >/dev/null
+targets=(base64_fuzz uncompress_fuzz)
+cmake --build "$build" -j 8 --target "${targets[@]}"
+
+mkdir -p "$build/crashes"
+for target in "${targets[@]}"; do
+  corpus="$build/corpus/$target"
+  mkdir -p "$corpus"
+  echo "== $target: $seconds s"
+  "$build/tools/fuzz/$target" "$corpus" "tools/fuzz/corpus/$target" \
+    -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
+    -artifact_prefix="$build/crashes/$target-"
+done
