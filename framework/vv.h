@@ -19,5 +19,6 @@
 #include "framework/core/CodecSettings.h"
 #include "framework/core/Compression.h"
 #include "framework/core/DataStore.h"
+#include "framework/core/IntrusivePtr.h"
 #include "framework/core/RandFunctions.h"
 #include "framework/core/VVRand.h"

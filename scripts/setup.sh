@@ -8,16 +8,16 @@ packages=(
   build-essential cmake ninja-build pkg-config git clang libclang-rt-14-dev
   # engine backends and data formats
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libpugixml-dev zlib1g-dev libzstd-dev libsqlite3-dev libcurl4-openssl-dev
+  libpugixml-dev zlib1g-dev libzstd-dev libsqlite3-dev libcurl4-openssl-dev ca-certificates
   libjpeg-dev libpng-dev
   # platform bridge (JNI under a real JVM)
   default-jdk-headless
   # fonts: Latin and Chinese text
   fonts-dejavu-core fonts-wqy-microhei
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb xauth
+  libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb xauth openssl
   # asset pipeline: vector art, sounds
-  librsvg2-dev libcairo2-dev sox
+  librsvg2-dev libcairo2-dev sox lame
 )
 
 missing=()

@@ -3,6 +3,10 @@
 // Interval actions map elapsed time to progress t in [0, 1] and call update(t); the first step of an
 // interval action shows t = 0 (the frame's time is counted from the next step), so an action started
 // during a frame begins where it was set up. Instant actions do their work at the first step.
+//
+// Composite actions drive their children through update(t) directly; eased parents may pass t outside
+// [0, 1] (overshoot), which the property actions extrapolate. Every create() returns an autoreleased
+// action; clone() and reverse() return new autoreleased actions. Main thread only.
 #pragma once
 
 #include "engine/base/Ref.h"
@@ -20,6 +24,7 @@ public:
     virtual Action* reverse() const = 0;
 
     virtual void startWithTarget(Node* target);
+    // Ends the run: the target is forgotten. Called when the action is done or is removed early.
     virtual void stop();
     virtual bool isDone() const { return true; }
     virtual void step(float dt) = 0;
@@ -34,9 +39,19 @@ public:
 protected:
     Action() = default;
 
-    Node* target_ = nullptr;          // not retained: the action manager keeps the target alive
+    // Hands a new action to the autorelease pool: the tail of every create().
+    template <typename T>
+    static T* autoreleased(T* action) {
+        action->autorelease();
+        return action;
+    }
+
+    Node* target_ = nullptr;  // not retained: the action manager keeps the target alive
     Node* originalTarget_ = nullptr;
     int tag_ = INVALID_TAG;
+    // Changes at every start and stop. A composite compares it across a child's call to notice that a
+    // callback inside the child stopped (or stopped and restarted) the composite itself.
+    unsigned runSerial_ = 0;
 };
 
 class FiniteTimeAction : public Action {
@@ -52,17 +67,25 @@ protected:
 
 class ActionInterval : public FiniteTimeAction {
 public:
+    // Relative slack when time is compared with a duration or a split point: float frame times that
+    // should add up to it but fall short by rounding still reach it.
+    static constexpr double TIME_TOLERANCE = 1e-6;
+
     void startWithTarget(Node* target) override;
-    bool isDone() const override { return elapsed_ >= duration_; }
+    // Done once the stepped time reaches the duration (within TIME_TOLERANCE).
+    bool isDone() const override;
+    // The first step shows t = 0 and ignores dt; later steps add dt (negative or NaN counts as 0).
+    // t is exactly 1 from the step on which isDone becomes true.
     void step(float dt) override;
-    float getElapsed() const { return elapsed_; }
+    float getElapsed() const { return static_cast<float>(elapsed_); }
     ActionInterval* clone() const override = 0;
     ActionInterval* reverse() const override = 0;
 
 protected:
+    // Sets the duration; a negative or NaN duration becomes 0. Always succeeds.
     bool initWithDuration(float duration);
 
-    float elapsed_ = 0;
+    double elapsed_ = 0;  // double: thousands of float frame times add up without drifting
     bool firstTick_ = true;
 };
 
@@ -70,6 +93,7 @@ class ActionInstant : public FiniteTimeAction {
 public:
     bool isDone() const override { return done_; }
     void startWithTarget(Node* target) override;
+    // Calls update(1) once; done from then on.
     void step(float dt) override;
     ActionInstant* clone() const override = 0;
     ActionInstant* reverse() const override = 0;

@@ -22,7 +22,7 @@ public:
     // Adds a retained action and starts it on the target; a paused action waits for resumeTarget.
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
-    void removeActionByTag(int tag, Node* target);      // the first with the tag
+    void removeActionByTag(int tag, Node* target);  // the first with the tag
     void removeAllActionsByTag(int tag, Node* target);
     void removeAllActionsFromTarget(Node* target);
     void removeAllActions();

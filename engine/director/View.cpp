@@ -10,20 +10,22 @@ View::View(std::string name, Size frameSize) : name_(std::move(name)), frameSize
 
 View* View::create(const std::string& name, Size frameSize) { return createAutoreleased<View>(name, frameSize); }
 
+// A frame with no area (a minimised window) would give a zero or negative scale: the last frame stays.
 void View::setFrameSize(Size frameSize) {
+    if (!(frameSize.width > 0 && frameSize.height > 0)) return;
     frameSize_ = frameSize;
     updateScale();
 }
 
 void View::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
-    if (width <= 0 || height <= 0) return;
+    if (!(width > 0 && height > 0)) return;
     designSize_ = {width, height};
     policy_ = policy;
     updateScale();
 }
 
 void View::updateScale() {
-    if (designSize_.width <= 0 || designSize_.height <= 0) return;
+    if (!(designSize_.width > 0 && designSize_.height > 0 && frameSize_.width > 0 && frameSize_.height > 0)) return;
     float sx = frameSize_.width / designSize_.width;
     float sy = frameSize_.height / designSize_.height;
     switch (policy_) {

@@ -23,6 +23,7 @@ public:
     bool init() { return true; }
 
     const std::string& getName() const { return name_; }
+    // A frame size without area (either side zero or less) is ignored.
     void setFrameSize(Size frameSize);
     Size getFrameSize() const { return frameSize_; }
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);

@@ -48,6 +48,7 @@ class EventListenerTouchOneByOne : public EventListener {
 public:
     static EventListenerTouchOneByOne* create();
     bool init() { return true; }
+    // A new, unregistered listener (autoreleased) with the same callbacks and swallow flag.
     EventListenerTouchOneByOne* clone() const;
 
     // Returning true from onTouchBegan claims the touch: this listener then gets its moves and end.

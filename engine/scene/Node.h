@@ -181,7 +181,7 @@ protected:
 
 private:
     void setParent(Node* parent) { parent_ = parent; }
-    void detachChild(Node* child, std::size_t index, bool cleanup);
+    void detachChild(Node* child, bool cleanup);
 
     Vec2 position_;
     Vec2 anchorPoint_;

@@ -1,11 +1,22 @@
 #include "engine/time/Scheduler.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace engine {
 
 Scheduler::Scheduler() = default;
-Scheduler::~Scheduler() = default;
+
+// Callbacks may own objects that unschedule themselves when they die (a node does): the entries are taken
+// out before they are destroyed, so such calls meet an intact, empty scheduler.
+Scheduler::~Scheduler() {
+    while (!updates_.empty() || !timers_.empty()) {
+        std::list<UpdateEntry> updates;
+        std::list<Timer> timers;
+        updates.swap(updates_);
+        timers.swap(timers_);
+    }
+}
 
 void Scheduler::scheduleUpdate(void* target, int priority, bool paused, ScheduleCallback callback) {
     unscheduleUpdate(target);
@@ -115,9 +126,20 @@ void Scheduler::update(float dt) {
     for (auto& function : queued) function();
 }
 
+// Removed entries are moved aside before they are destroyed, for the same reason as in the destructor.
 void Scheduler::collectRemoved() {
-    updates_.remove_if([](const UpdateEntry& e) { return e.removed; });
-    timers_.remove_if([](const Timer& t) { return t.removed; });
+    std::list<UpdateEntry> deadUpdates;
+    std::list<Timer> deadTimers;
+    for (auto it = updates_.begin(); it != updates_.end();) {
+        auto next = std::next(it);
+        if (it->removed) deadUpdates.splice(deadUpdates.end(), updates_, it);
+        it = next;
+    }
+    for (auto it = timers_.begin(); it != timers_.end();) {
+        auto next = std::next(it);
+        if (it->removed) deadTimers.splice(deadTimers.end(), timers_, it);
+        it = next;
+    }
 }
 
 }  // namespace engine

@@ -1,0 +1,16 @@
+#include "engine/app/Application.h"
+
+#include "engine/director/Director.h"
+#include "engine/input/EventDispatcher.h"
+
+namespace engine {
+
+void Application::applicationDidEnterBackground() {
+    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(EVENT_COME_TO_BACKGROUND);
+}
+
+void Application::applicationWillEnterForeground() {
+    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(EVENT_COME_TO_FOREGROUND);
+}
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+// Runs an application without a window, sound or real clock: each frame is one Director::mainLoop with
+// a fixed frame time (default 1/60 s), so tests and the bot drive the real program frame by frame and
+// get the same result every run. Touches are injected at design points (y up) as one touch, id 0, and go
+// straight to the event dispatcher; background and foreground changes call the application's handlers.
+// Depends on the director and the event dispatcher. Main thread only.
+#pragma once
+
+#include <functional>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/input/Event.h"
+
+namespace engine {
+
+class Application;
+class Touch;
+
+class HeadlessApplication {
+public:
+    static constexpr float DEFAULT_FRAME_TIME = 1.0f / 60;
+
+    // A frame time that is not positive and finite falls back to the default.
+    explicit HeadlessApplication(float frameTime = DEFAULT_FRAME_TIME);
+    ~HeadlessApplication();
+    HeadlessApplication(const HeadlessApplication&) = delete;
+    HeadlessApplication& operator=(const HeadlessApplication&) = delete;
+
+    // Launches the application (the first call only) and runs `frames` frames. False, with no frame run,
+    // when the launch fails.
+    bool run(Application& app, unsigned frames);
+    // Runs up to n frames, fewer when the director ends; returns how many ran.
+    unsigned runFrames(unsigned n);
+    // Runs frames until the predicate holds (asked before each frame and after the last), at most
+    // maxFrames; true when it held.
+    bool runUntil(const std::function<bool()>& predicate, unsigned maxFrames);
+
+    // One touch at a time. A touchDown while touching cancels the touch in progress first; a move, up or
+    // cancel without a touch in progress is ignored.
+    void touchDown(Vec2 point);
+    void touchMove(Vec2 point);
+    void touchUp(Vec2 point);
+    void touchCancel();
+    // Down, one frame, up at the same point.
+    void tap(Vec2 point);
+    bool isTouching() const { return touching_; }
+
+    // Calls the launched application's background or foreground handler, once per change.
+    void enterBackground();
+    void enterForeground();
+    bool isInBackground() const { return inBackground_; }
+
+    float getFrameTime() const { return frameTime_; }
+    void setFrameTime(float seconds);
+    double getElapsedTime() const { return elapsed_; }  // simulated seconds of the frames run
+    unsigned getFramesRun() const { return framesRun_; }
+
+private:
+    void sendTouch(EventTouch::Phase phase, Vec2 point, bool isStart);
+
+    Application* app_ = nullptr;  // not owned; set by the first run
+    float frameTime_ = DEFAULT_FRAME_TIME;
+    double elapsed_ = 0;
+    unsigned framesRun_ = 0;
+    RefPtr<Touch> touch_;
+    bool touching_ = false;
+    bool inBackground_ = false;
+};
+
+}  // namespace engine
