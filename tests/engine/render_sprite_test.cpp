@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/render/SpriteFrame.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "render_fixture.h"
 
@@ -258,6 +259,22 @@ TEST_F(ImageFiles, BrokenOrMissingFilesFailCleanly) {
     EXPECT_EQ(Sprite::createWithSpriteFrameName("no such frame"), nullptr);
     EXPECT_FALSE(Image().saveToPNG((dir_ / "empty.png").string()));
     EXPECT_TRUE(Image(2, 2, std::vector<std::uint8_t>(3)).empty());  // wrong pixel count
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SpriteRender, ColourLayerFillsItsRectangleWithItsColourAndOpacity) {
+    LayerColor* dim = LayerColor::create({0, 0, 255, 128}, 40, 30);
+    dim->setPosition(10, 10);
+    Sprite* panel = solidSprite(10, 10, RED);
+    panel->setPosition(20, 20);
+    dim->addChild(panel);  // no cascading by default: the panel stays opaque
+    Image image = drawFrame(dim, {255, 255, 255, 255});
+    EXPECT_TRUE(pixelNear(image, 45, frameY(35), {127, 127, 255, 255}, 3));
+    EXPECT_TRUE(pixelNear(image, 30, frameY(30), RED));
+    EXPECT_TRUE(pixelNear(image, 55, frameY(35), WHITE));
 }
 
 }  // namespace
