@@ -45,6 +45,8 @@ public:
     // Offscreen only: a new surface of this size (the old frame is lost); false on failure.
     bool resizeOffscreen(int width, int height);
     bool isOffscreen() const { return surface_ != nullptr; }
+    // True when presenting waits for the display's refresh (window renderers created with vsync).
+    bool hasVsync() const;
     bool supportsPremultipliedBlending() const { return premultipliedMode_ != SDL_BLENDMODE_INVALID; }
     std::string getBackendName() const;
     SDL_Renderer* getSdlRenderer() const { return renderer_; }
