@@ -67,7 +67,8 @@ public:
     }
 };
 
-const Color3B TILE_COLOURS[] = {{231, 76, 60}, {46, 204, 113}, {52, 152, 219}, {241, 196, 15}, {155, 89, 182}};
+const Color3B TILE_COLOURS[] = {
+    {231, 76, 60}, {46, 204, 113}, {52, 152, 219}, {241, 196, 15}, {155, 89, 182}};
 
 }  // namespace
 
@@ -78,8 +79,8 @@ Scene* createDemoScene() {
     Size visible = director->getVisibleSize();
     Scene* scene = Scene::create();
 
-    Sprite* background = Sprite::createWithTexture(Texture2D::create(
-        verticalGradient(static_cast<int>(size.width), static_cast<int>(size.height), {40, 44, 92}, {12, 14, 30})));
+    Sprite* background = Sprite::createWithTexture(Texture2D::create(verticalGradient(
+        static_cast<int>(size.width), static_cast<int>(size.height), {40, 44, 92}, {12, 14, 30})));
     background->setAnchorPoint({0, 0});
     scene->addChild(background, -1);
 
@@ -87,7 +88,8 @@ Scene* createDemoScene() {
     Label* title = Label::createWithSystemFont("tilepop", "Arial Bold", 84);
     title->setPosition(size.width / 2, top - 130);
     scene->addChild(title);
-    Label* subtitle = Label::createWithSystemFont("\xe5\xbc\x95\xe6\x93\x8e\xe6\xbc\x94\xe7\xa4\xba  engine demo", "Arial", 40);
+    Label* subtitle = Label::createWithSystemFont(
+        "\xe5\xbc\x95\xe6\x93\x8e\xe6\xbc\x94\xe7\xa4\xba  engine demo", "Arial", 40);
     subtitle->setColor({200, 210, 255});
     subtitle->setPosition(size.width / 2, top - 220);
     scene->addChild(subtitle);
@@ -133,11 +135,13 @@ Scene* createDemoScene() {
     scene->addChild(strip);
     Node* row = Node::create();
     for (int i = 0; i < 10; ++i) {
-        Sprite* tile = Sprite::createWithTexture(Texture2D::create(roundedTile(100, 100, TILE_COLOURS[i % 5], 18)));
+        Sprite* tile =
+            Sprite::createWithTexture(Texture2D::create(roundedTile(100, 100, TILE_COLOURS[i % 5], 18)));
         tile->setPosition(60 + 120.0f * static_cast<float>(i), 65);
         row->addChild(tile);
     }
-    row->runAction(RepeatForever::create(Sequence::create(MoveBy::create(3, {-600, 0}), MoveBy::create(3, {600, 0}))));
+    row->runAction(
+        RepeatForever::create(Sequence::create(MoveBy::create(3, {-600, 0}), MoveBy::create(3, {600, 0}))));
     strip->addChild(row);
 
     // A progress bar filling from the left.
@@ -147,7 +151,8 @@ Scene* createDemoScene() {
     bar->setBarChangeRate({1, 0});
     bar->setPosition(size.width / 2, origin.y + 110);
     scene->addChild(bar);
-    bar->schedule([bar](float dt) { bar->setPercentage(std::fmod(bar->getPercentage() + dt * 20, 100.0f)); }, "fill");
+    bar->schedule([bar](float dt) { bar->setPercentage(std::fmod(bar->getPercentage() + dt * 20, 100.0f)); },
+                  "fill");
     bar->setPercentage(40);
     return scene;
 }

@@ -24,14 +24,16 @@ void printHelp() {
         "  --frames N         run N frames, then quit (offscreen default: 60)\n"
         "  --screenshot FILE  write the last frame as a PNG file (runs 60 frames unless --frames says)\n"
         "  --width W          window width in points, or frame width offscreen (default 450; 720 offscreen)\n"
-        "  --height H         window height in points, or frame height offscreen (default 800; 1280 offscreen)\n");
+        "  --height H         window height in points, or frame height offscreen (default 800; 1280 "
+        "offscreen)\n");
 }
 
 std::optional<long> parseNumber(const char* text, long low, long high) {
     long value = 0;
     std::string_view view(text);
     auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), value);
-    if (error != std::errc() || end != view.data() + view.size() || value < low || value > high) return std::nullopt;
+    if (error != std::errc() || end != view.data() + view.size() || value < low || value > high)
+        return std::nullopt;
     return value;
 }
 
@@ -77,7 +79,8 @@ std::optional<int> parse(int argc, char** argv, Options& options) {
             }
             if (arg == "--frames") options.config.frames = static_cast<unsigned>(*number);
             if (arg == "--width") options.config.width = static_cast<int>(*number), options.sizeGiven = true;
-            if (arg == "--height") options.config.height = static_cast<int>(*number), options.sizeGiven = true;
+            if (arg == "--height")
+                options.config.height = static_cast<int>(*number), options.sizeGiven = true;
             continue;
         }
         std::fprintf(stderr, "tilepop: unknown option %s (see --help)\n", argv[i]);

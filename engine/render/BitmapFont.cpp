@@ -24,7 +24,8 @@ struct FntLine {
     int number(std::string_view key) const {
         auto it = values.find(key);
         int value = 0;
-        if (it != values.end()) std::from_chars(it->second.data(), it->second.data() + it->second.size(), value);
+        if (it != values.end())
+            std::from_chars(it->second.data(), it->second.data() + it->second.size(), value);
         return value;
     }
     std::string_view text(std::string_view key) const {
@@ -86,9 +87,12 @@ BitmapFont* BitmapFont::load(const std::string& fntFile) {
     return font.get();
 }
 
-void BitmapFont::purgeCache() { fontCache().clear(); }
+void BitmapFont::purgeCache() {
+    fontCache().clear();
+}
 
-bool BitmapFont::parse(std::string_view text, const std::string& directory, const std::string& nameForMessages) {
+bool BitmapFont::parse(std::string_view text, const std::string& directory,
+                       const std::string& nameForMessages) {
     bool sawCommon = false;
     std::map<int, std::string> pageFiles;
     std::vector<std::pair<char32_t, BitmapGlyph>> glyphs;
@@ -112,7 +116,8 @@ bool BitmapFont::parse(std::string_view text, const std::string& directory, cons
             g.rect = Rect(static_cast<float>(line.number("x")), static_cast<float>(line.number("y")),
                           static_cast<float>(std::max(0, line.number("width"))),
                           static_cast<float>(std::max(0, line.number("height"))));
-            g.offset = Vec2(static_cast<float>(line.number("xoffset")), static_cast<float>(line.number("yoffset")));
+            g.offset =
+                Vec2(static_cast<float>(line.number("xoffset")), static_cast<float>(line.number("yoffset")));
             g.advance = static_cast<float>(line.number("xadvance"));
             g.page = line.number("page");
             glyphs.emplace_back(static_cast<char32_t>(id), g);
@@ -125,7 +130,8 @@ bool BitmapFont::parse(std::string_view text, const std::string& directory, cons
         }
     }
     if (!sawCommon || pageFiles.empty()) {
-        logMessage("bitmap font \"%s\" has no %s", nameForMessages.c_str(), sawCommon ? "pages" : "\"common\" line");
+        logMessage("bitmap font \"%s\" has no %s", nameForMessages.c_str(),
+                   sawCommon ? "pages" : "\"common\" line");
         return false;
     }
     int pageCount = pageFiles.rbegin()->first + 1;
@@ -134,7 +140,8 @@ bool BitmapFont::parse(std::string_view text, const std::string& directory, cons
         std::string pagePath = (std::filesystem::path(directory) / file).string();
         Texture2D* page = file.empty() ? nullptr : TextureCache::getInstance().addImage(pagePath);
         if (!page) {
-            logMessage("bitmap font \"%s\": page %d \"%s\" cannot be loaded", nameForMessages.c_str(), id, file.c_str());
+            logMessage("bitmap font \"%s\": page %d \"%s\" cannot be loaded", nameForMessages.c_str(), id,
+                       file.c_str());
             return false;
         }
         pages_[static_cast<std::size_t>(id)] = page;
@@ -156,8 +163,9 @@ float BitmapFont::kerning(char32_t first, char32_t second) const {
 }
 
 Texture2D* BitmapFont::getPage(int index) const {
-    return index >= 0 && static_cast<std::size_t>(index) < pages_.size() ? pages_[static_cast<std::size_t>(index)].get()
-                                                                          : nullptr;
+    return index >= 0 && static_cast<std::size_t>(index) < pages_.size()
+               ? pages_[static_cast<std::size_t>(index)].get()
+               : nullptr;
 }
 
 float BitmapFont::measure(std::u32string_view line) const {

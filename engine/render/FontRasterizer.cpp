@@ -6,7 +6,11 @@ namespace {
 FontRasterizer* installedRasterizer = nullptr;
 }
 
-void setFontRasterizer(FontRasterizer* rasterizer) { installedRasterizer = rasterizer; }
-FontRasterizer* getFontRasterizer() { return installedRasterizer; }
+void setFontRasterizer(FontRasterizer* rasterizer) {
+    installedRasterizer = rasterizer;
+}
+FontRasterizer* getFontRasterizer() {
+    return installedRasterizer;
+}
 
 }  // namespace engine

@@ -13,8 +13,12 @@ bool validSize(int width, int height) {
 }
 }  // namespace
 
-void setImageCodec(ImageCodec* codec) { installedCodec = codec; }
-ImageCodec* getImageCodec() { return installedCodec; }
+void setImageCodec(ImageCodec* codec) {
+    installedCodec = codec;
+}
+ImageCodec* getImageCodec() {
+    return installedCodec;
+}
 
 Image::Image(int width, int height, std::vector<std::uint8_t> rgba) {
     if (!validSize(width, height) || rgba.size() != static_cast<std::size_t>(width) * height * 4) return;

@@ -3,7 +3,8 @@
 namespace engine {
 
 Image NullRenderer::readPixels() {
-    return Image::filled(static_cast<int>(frameSize_.width), static_cast<int>(frameSize_.height), clearColor_);
+    return Image::filled(static_cast<int>(frameSize_.width), static_cast<int>(frameSize_.height),
+                         clearColor_);
 }
 
 TextureHandle NullRenderer::createTexture(int width, int height, const std::uint8_t* rgba) {

@@ -18,14 +18,17 @@ void Renderer::beginFrame(Color4B clearColor) {
     updateClip();
 }
 
-void Renderer::endFrame() { onEndFrame(); }
+void Renderer::endFrame() {
+    onEndFrame();
+}
 
 AffineTransform Renderer::getWorldToFrame() const {
     if (worldToFrame_) return *worldToFrame_;
     return {1, 0, 0, -1, 0, getFrameSize().height};
 }
 
-void Renderer::drawTriangles(TextureHandle texture, const Vertex* vertices, std::size_t count, BlendMode blend) {
+void Renderer::drawTriangles(TextureHandle texture, const Vertex* vertices, std::size_t count,
+                             BlendMode blend) {
     count -= count % 3;
     if (count == 0) return;
     if (auto clip = getEffectiveClip(); clip && (clip->width <= 0 || clip->height <= 0)) return;
@@ -55,9 +58,12 @@ void Renderer::drawMesh(Texture2D* texture, const Vertex* nodeSpace, std::size_t
     drawTriangles(handle, meshScratch_.data(), count, blend);
 }
 
-void Renderer::drawRect(const Rect& rect, Color4B color, const AffineTransform& nodeToWorld, BlendMode blend) {
-    const Vec2 corners[4] = {{rect.minX(), rect.minY()}, {rect.maxX(), rect.minY()},
-                             {rect.minX(), rect.maxY()}, {rect.maxX(), rect.maxY()}};
+void Renderer::drawRect(const Rect& rect, Color4B color, const AffineTransform& nodeToWorld,
+                        BlendMode blend) {
+    const Vec2 corners[4] = {{rect.minX(), rect.minY()},
+                             {rect.maxX(), rect.minY()},
+                             {rect.minX(), rect.maxY()},
+                             {rect.maxX(), rect.maxY()}};
     const Vec2 texCoords[4] = {};
     drawQuad(nullptr, corners, texCoords, color, nodeToWorld, blend);
 }
@@ -88,7 +94,9 @@ std::optional<PixelRect> Renderer::getEffectiveClip() const {
     return PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-void Renderer::updateClip() { applyClip(getEffectiveClip()); }
+void Renderer::updateClip() {
+    applyClip(getEffectiveClip());
+}
 
 AffineTransform worldToFrameForView(const View& view) {
     Rect viewport = view.getViewportRect();

@@ -69,7 +69,7 @@ public:
     void beginFrame(Color4B clearColor);
     // Shows the frame (a window presents it; an offscreen surface keeps it for read-back).
     void endFrame();
-    virtual Size getFrameSize() const = 0;  // pixels
+    virtual Size getFrameSize() const = 0;                      // pixels
     const FrameStats& getFrameStats() const { return stats_; }  // since beginFrame
 
     // World points (y up) to frame pixels (y down). Default: one point per pixel, y flipped over the

@@ -42,7 +42,8 @@ const std::map<std::string, std::string>& installedFonts() {
 void addIfInstalled(const std::string& fileName, std::vector<std::string>& out) {
     const auto& fonts = installedFonts();
     auto it = fonts.find(fileName);
-    if (it != fonts.end() && std::find(out.begin(), out.end(), it->second) == out.end()) out.push_back(it->second);
+    if (it != fonts.end() && std::find(out.begin(), out.end(), it->second) == out.end())
+        out.push_back(it->second);
 }
 
 bool mentions(const std::string& lowerName, std::initializer_list<const char*> words) {
@@ -77,7 +78,8 @@ std::vector<std::string> trueTypeFontFiles(const std::string& fontFile) {
     std::string path = FileUtils::getInstance().fullPathForFilename(fontFile);
     if (!path.empty()) files.push_back(path);
     for (std::string& fallback : systemFontFiles(std::filesystem::path(fontFile).stem().string())) {
-        if (std::find(files.begin(), files.end(), fallback) == files.end()) files.push_back(std::move(fallback));
+        if (std::find(files.begin(), files.end(), fallback) == files.end())
+            files.push_back(std::move(fallback));
     }
     return files;
 }

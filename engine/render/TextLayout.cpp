@@ -7,14 +7,16 @@ namespace {
 constexpr char32_t REPLACEMENT = 0xFFFD;
 
 bool breaksAnywhere(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF) ||   // CJK radicals, kana, ideographs
-           (c >= 0xAC00 && c <= 0xD7AF) ||   // hangul syllables
-           (c >= 0xF900 && c <= 0xFAFF) ||   // compatibility ideographs
-           (c >= 0xFF00 && c <= 0xFFEF) ||   // full-width forms
-           (c >= 0x20000 && c <= 0x3FFFF);   // supplementary ideographs
+    return (c >= 0x2E80 && c <= 0x9FFF) ||  // CJK radicals, kana, ideographs
+           (c >= 0xAC00 && c <= 0xD7AF) ||  // hangul syllables
+           (c >= 0xF900 && c <= 0xFAFF) ||  // compatibility ideographs
+           (c >= 0xFF00 && c <= 0xFFEF) ||  // full-width forms
+           (c >= 0x20000 && c <= 0x3FFFF);  // supplementary ideographs
 }
 
-bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
+bool isSpace(char32_t c) {
+    return c == U' ' || c == U'\t' || c == 0x3000;
+}
 
 // Splits one paragraph (no '\n') into tokens: runs of spaces, single break-anywhere characters, words.
 std::vector<std::u32string_view> tokens(std::u32string_view paragraph) {
@@ -40,7 +42,8 @@ void trimTrailingSpaces(std::u32string& line) {
 }
 
 void breakParagraph(std::u32string_view paragraph, float maxWidth,
-                    const std::function<float(std::u32string_view)>& measure, std::vector<std::u32string>& lines) {
+                    const std::function<float(std::u32string_view)>& measure,
+                    std::vector<std::u32string>& lines) {
     std::u32string line;
     bool wrapped = false;  // a soft break happened: spaces starting the next line are dropped
     auto flush = [&] {
@@ -87,7 +90,11 @@ std::u32string decodeUtf8(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         auto byte = static_cast<unsigned char>(text[i]);
-        int length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
+        int length = byte < 0x80           ? 1
+                     : (byte >> 5) == 0x6  ? 2
+                     : (byte >> 4) == 0xE  ? 3
+                     : (byte >> 3) == 0x1E ? 4
+                                           : 0;
         if (length == 0 || i + length > text.size()) {
             out.push_back(REPLACEMENT);
             ++i;
@@ -145,7 +152,8 @@ std::vector<std::u32string> breakLines(std::u32string_view text, float maxWidth,
     std::size_t start = 0;
     while (true) {
         std::size_t end = text.find(U'\n', start);
-        std::u32string_view paragraph = text.substr(start, end == std::u32string_view::npos ? end : end - start);
+        std::u32string_view paragraph =
+            text.substr(start, end == std::u32string_view::npos ? end : end - start);
         if (maxWidth > 0) {
             breakParagraph(paragraph, maxWidth, measure, lines);
         } else {
@@ -159,9 +167,12 @@ std::vector<std::u32string> breakLines(std::u32string_view text, float maxWidth,
 
 float alignedOffset(TextHAlignment alignment, float lineWidth, float blockWidth) {
     switch (alignment) {
-        case TextHAlignment::Center: return (blockWidth - lineWidth) / 2;
-        case TextHAlignment::Right: return blockWidth - lineWidth;
-        case TextHAlignment::Left: break;
+        case TextHAlignment::Center:
+            return (blockWidth - lineWidth) / 2;
+        case TextHAlignment::Right:
+            return blockWidth - lineWidth;
+        case TextHAlignment::Left:
+            break;
     }
     return 0;
 }

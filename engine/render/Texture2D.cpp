@@ -30,7 +30,9 @@ void Texture2D::updateWithImage(const Image& image) {
     stale_ = true;
 }
 
-Texture2D::~Texture2D() { releaseUpload(); }
+Texture2D::~Texture2D() {
+    releaseUpload();
+}
 
 void Texture2D::releaseUpload() {
     if (handle_ != 0 && uploadedTo_.lock()) uploadedRenderer_->destroyTexture(handle_);
@@ -42,7 +44,8 @@ void Texture2D::releaseUpload() {
 TextureHandle Texture2D::handleFor(Renderer& renderer) {
     bool sameRenderer = uploadedRenderer_ == &renderer && !uploadedTo_.expired();
     if (sameRenderer && !stale_) return handle_;
-    if (sameRenderer && handle_ != 0 && uploadedWidth_ == image_.getWidth() && uploadedHeight_ == image_.getHeight()) {
+    if (sameRenderer && handle_ != 0 && uploadedWidth_ == image_.getWidth() &&
+        uploadedHeight_ == image_.getHeight()) {
         renderer.updateTexture(handle_, image_.getPixels().data());
         stale_ = false;
         return handle_;

@@ -24,7 +24,9 @@ public:
 
     int getPixelsWide() const { return image_.getWidth(); }
     int getPixelsHigh() const { return image_.getHeight(); }
-    Size getContentSize() const { return Size(static_cast<float>(image_.getWidth()), static_cast<float>(image_.getHeight())); }
+    Size getContentSize() const {
+        return Size(static_cast<float>(image_.getWidth()), static_cast<float>(image_.getHeight()));
+    }
     const Image& getImage() const { return image_; }
 
     // Premultiplied textures carry colour already multiplied by alpha (default false); sprites then

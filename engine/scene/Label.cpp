@@ -26,20 +26,23 @@ Label* makeLabel(Init&& init) {
 
 Label* Label::createWithBMFont(const std::string& fntFile, const std::string& text, TextHAlignment alignment,
                                float maxLineWidth, Vec2 imageOffset) {
-    return makeLabel([&](Label* l) { return l->initWithBMFont(fntFile, text, alignment, maxLineWidth, imageOffset); });
+    return makeLabel(
+        [&](Label* l) { return l->initWithBMFont(fntFile, text, alignment, maxLineWidth, imageOffset); });
 }
 
-Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize, Size dimensions,
-                            TextHAlignment hAlignment, TextVAlignment vAlignment) {
+Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                            Size dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
     return makeLabel([&](Label* l) {
-        return l->initWithFontFiles(trueTypeFontFiles(fontFile), text, fontSize, dimensions, hAlignment, vAlignment);
+        return l->initWithFontFiles(trueTypeFontFiles(fontFile), text, fontSize, dimensions, hAlignment,
+                                    vAlignment);
     });
 }
 
 Label* Label::createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
                                    Size dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
     return makeLabel([&](Label* l) {
-        return l->initWithFontFiles(systemFontFiles(fontName), text, fontSize, dimensions, hAlignment, vAlignment);
+        return l->initWithFontFiles(systemFontFiles(fontName), text, fontSize, dimensions, hAlignment,
+                                    vAlignment);
     });
 }
 
@@ -84,7 +87,9 @@ void Label::setString(const std::string& text) {
     updateContent();
 }
 
-void Label::setAlignment(TextHAlignment alignment) { setAlignment(alignment, vAlignment_); }
+void Label::setAlignment(TextHAlignment alignment) {
+    setAlignment(alignment, vAlignment_);
+}
 
 void Label::setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment) {
     hAlignment_ = hAlignment;
@@ -103,10 +108,14 @@ void Label::setDimensions(Size dimensions) {
 }
 
 std::string Label::getFontFile() const {
-    return fontIndex_ >= 0 && static_cast<std::size_t>(fontIndex_) < fontFiles_.size() ? fontFiles_[fontIndex_] : "";
+    return fontIndex_ >= 0 && static_cast<std::size_t>(fontIndex_) < fontFiles_.size()
+               ? fontFiles_[fontIndex_]
+               : "";
 }
 
-float Label::wrapWidth() const { return dimensions_.width > 0 ? dimensions_.width : maxLineWidth_; }
+float Label::wrapWidth() const {
+    return dimensions_.width > 0 ? dimensions_.width : maxLineWidth_;
+}
 
 void Label::updateContent() {
     std::u32string text = decodeUtf8(text_);
@@ -122,7 +131,8 @@ void Label::layoutBitmap(const std::u32string& text) {
     lineHeight_ = font.getLineHeight();
     std::vector<std::u32string> lines =
         text.empty() ? std::vector<std::u32string>{}
-                     : breakLines(text, maxLineWidth_, [&font](std::u32string_view line) { return font.measure(line); });
+                     : breakLines(text, maxLineWidth_,
+                                  [&font](std::u32string_view line) { return font.measure(line); });
     lineCount_ = lines.size();
     float width = 0;
     for (const auto& line : lines) width = std::max(width, font.measure(line));
@@ -143,7 +153,8 @@ void Label::layoutBitmap(const std::u32string& text) {
             if (g->rect.size.width > 0 && g->rect.size.height > 0 && page) {
                 float x0 = pen + g->offset.x, y1 = lineTop - g->offset.y;
                 float x1 = x0 + g->rect.size.width, y0 = y1 - g->rect.size.height;
-                float w = static_cast<float>(page->getPixelsWide()), h = static_cast<float>(page->getPixelsHigh());
+                float w = static_cast<float>(page->getPixelsWide()),
+                      h = static_cast<float>(page->getPixelsHigh());
                 float u0 = (g->rect.minX() + imageOffset_.x) / w, u1 = (g->rect.maxX() + imageOffset_.x) / w;
                 float v0 = (g->rect.minY() + imageOffset_.y) / h, v1 = (g->rect.maxY() + imageOffset_.y) / h;
                 Vertex bl{{x0, y0}, {}, {u0, v1}}, br{{x1, y0}, {}, {u1, v1}};
@@ -160,7 +171,8 @@ void Label::layoutTrueType(const std::u32string& text) {
     FontRasterizer* rasterizer = getFontRasterizer();
     int size = std::max(1, static_cast<int>(std::lround(fontSize_)));
     // Each text picks the first candidate font that has all its glyphs (Chinese needs a CJK font).
-    if (rasterizer && (fontIndex_ < 0 || !text.empty())) fontIndex_ = rasterizer->chooseFont(fontFiles_, text);
+    if (rasterizer && (fontIndex_ < 0 || !text.empty()))
+        fontIndex_ = rasterizer->chooseFont(fontFiles_, text);
     std::string file = getFontFile();
     lineHeight_ = rasterizer && !file.empty() ? static_cast<float>(rasterizer->lineHeight(file, size)) : 0;
     if (!rasterizer || file.empty() || lineHeight_ <= 0) {
@@ -170,8 +182,11 @@ void Label::layoutTrueType(const std::u32string& text) {
         setContentSize(dimensions_);
         return;
     }
-    auto measure = [&](std::u32string_view line) { return rasterizer->measure(file, size, encodeUtf8(line)); };
-    std::vector<std::u32string> lines = text.empty() ? std::vector<std::u32string>{} : breakLines(text, wrapWidth(), measure);
+    auto measure = [&](std::u32string_view line) {
+        return rasterizer->measure(file, size, encodeUtf8(line));
+    };
+    std::vector<std::u32string> lines =
+        text.empty() ? std::vector<std::u32string>{} : breakLines(text, wrapWidth(), measure);
     lineCount_ = lines.size();
     std::vector<Image> rendered;
     float widest = 0;
@@ -180,7 +195,8 @@ void Label::layoutTrueType(const std::u32string& text) {
         widest = std::max(widest, static_cast<float>(rendered.back().getWidth()));
     }
     float textHeight = lineHeight_ * static_cast<float>(lines.size());
-    Size block(dimensions_.width > 0 ? dimensions_.width : widest, dimensions_.height > 0 ? dimensions_.height : textHeight);
+    Size block(dimensions_.width > 0 ? dimensions_.width : widest,
+               dimensions_.height > 0 ? dimensions_.height : textHeight);
     setContentSize(block);
     int w = static_cast<int>(std::ceil(block.width)), h = static_cast<int>(std::ceil(block.height));
     if (w <= 0 || h <= 0 || lines.empty()) {
@@ -193,12 +209,14 @@ void Label::layoutTrueType(const std::u32string& text) {
     Image canvas = Image::filled(w, h, {255, 255, 255, 0});
     for (std::size_t i = 0; i < rendered.size(); ++i) {
         const Image& line = rendered[i];
-        int x0 = static_cast<int>(std::lround(alignedOffset(hAlignment_, static_cast<float>(line.getWidth()), block.width)));
+        int x0 = static_cast<int>(
+            std::lround(alignedOffset(hAlignment_, static_cast<float>(line.getWidth()), block.width)));
         int y0 = static_cast<int>(std::lround(top + lineHeight_ * static_cast<float>(i)));
         // Lines do not overlap: copy the rows that fall inside the canvas.
         int left = std::max(0, x0), right = std::min(w, x0 + line.getWidth());
         for (int y = std::max(0, y0); y < std::min(h, y0 + line.getHeight()) && left < right; ++y) {
-            const std::uint8_t* from = &line.getPixels()[(static_cast<std::size_t>(y - y0) * line.getWidth() + (left - x0)) * 4];
+            const std::uint8_t* from =
+                &line.getPixels()[(static_cast<std::size_t>(y - y0) * line.getWidth() + (left - x0)) * 4];
             std::copy(from, from + static_cast<std::ptrdiff_t>(right - left) * 4,
                       &canvas.pixels()[(static_cast<std::size_t>(y) * w + left) * 4]);
         }
@@ -216,8 +234,8 @@ void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
         for (std::size_t page = 0; page < pageTriangles_.size(); ++page) {
             const auto& triangles = pageTriangles_[page];
             if (triangles.empty()) continue;
-            renderer.drawMesh(bitmapFont_->getPage(static_cast<int>(page)), triangles.data(), triangles.size(), color,
-                              nodeToWorld, blendMode_);
+            renderer.drawMesh(bitmapFont_->getPage(static_cast<int>(page)), triangles.data(),
+                              triangles.size(), color, nodeToWorld, blendMode_);
         }
         return;
     }

@@ -45,7 +45,7 @@ protected:
 private:
     bool enabled_ = true;
     bool tracking_ = false;
-    MenuItem* selectedItem_ = nullptr;  // a child, so kept alive by the menu
+    MenuItem* selectedItem_ = nullptr;                // a child, so kept alive by the menu
     EventListenerTouchOneByOne* listener_ = nullptr;  // owned by the event dispatcher
 };
 

@@ -20,9 +20,15 @@ bool MenuItem::init() {
     return true;
 }
 
-void MenuItem::selected() { selected_ = true; }
-void MenuItem::unselected() { selected_ = false; }
-void MenuItem::setEnabled(bool enabled) { enabled_ = enabled; }
+void MenuItem::selected() {
+    selected_ = true;
+}
+void MenuItem::unselected() {
+    selected_ = false;
+}
+void MenuItem::setEnabled(bool enabled) {
+    enabled_ = enabled;
+}
 
 void MenuItem::activate() {
     if (!enabled_ || !callback_) return;
@@ -40,7 +46,8 @@ MenuItemImage* MenuItemImage::create(const std::string& normalImage, const std::
     return createWithNodes(normal, selected, disabled, std::move(callback));
 }
 
-MenuItemImage* MenuItemImage::createWithNodes(Node* normal, Node* selected, Node* disabled, Callback callback) {
+MenuItemImage* MenuItemImage::createWithNodes(Node* normal, Node* selected, Node* disabled,
+                                              Callback callback) {
     auto* item = new MenuItemImage;
     if (!item->initWithNodes(normal, selected, disabled, std::move(callback))) {
         item->release();

@@ -49,7 +49,8 @@ public:
     static MenuItemImage* create(const std::string& normalImage, const std::string& selectedImage,
                                  const std::string& disabledImage = "", Callback callback = {});
     // Any nodes; the selected and disabled ones may be null.
-    static MenuItemImage* createWithNodes(Node* normal, Node* selected, Node* disabled, Callback callback = {});
+    static MenuItemImage* createWithNodes(Node* normal, Node* selected, Node* disabled,
+                                          Callback callback = {});
     MenuItemImage() = default;
     bool initWithNodes(Node* normal, Node* selected, Node* disabled, Callback callback);
 

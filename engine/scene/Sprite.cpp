@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "engine/services/Log.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/services/Log.h"
 
 namespace engine {
 
@@ -93,7 +93,8 @@ bool Sprite::initWithSpriteFrameName(const std::string& name) {
 
 void Sprite::setTexture(Texture2D* texture) {
     texture_ = texture;
-    blendMode_ = texture && texture->hasPremultipliedAlpha() ? BlendMode::PremultipliedAlpha : BlendMode::Alpha;
+    blendMode_ =
+        texture && texture->hasPremultipliedAlpha() ? BlendMode::PremultipliedAlpha : BlendMode::Alpha;
     updateQuad();
 }
 
@@ -162,7 +163,8 @@ Color4B Sprite::getDrawColor() const {
 
 void Sprite::updateQuad() {
     Size shown = rect_.size;
-    Vec2 offset = {flippedX_ ? -frameOffset_.x : frameOffset_.x, flippedY_ ? -frameOffset_.y : frameOffset_.y};
+    Vec2 offset = {flippedX_ ? -frameOffset_.x : frameOffset_.x,
+                   flippedY_ ? -frameOffset_.y : frameOffset_.y};
     float x0 = (untrimmedSize_.width - shown.width) / 2 + offset.x;
     float y0 = (untrimmedSize_.height - shown.height) / 2 + offset.y;
     float x1 = x0 + shown.width, y1 = y0 + shown.height;
@@ -174,11 +176,13 @@ void Sprite::updateQuad() {
     // Texture coordinates of the image's own corners, then flipped by swapping corners.
     Vec2 topLeft, topRight, bottomLeft, bottomRight;
     if (texture_) {
-        float w = static_cast<float>(texture_->getPixelsWide()), h = static_cast<float>(texture_->getPixelsHigh());
+        float w = static_cast<float>(texture_->getPixelsWide()),
+              h = static_cast<float>(texture_->getPixelsHigh());
         float left = rect_.minX() / w, top = rect_.minY() / h;
         if (rotated_) {
             // Stored turned clockwise: the image's top edge runs down the region's right side.
-            float right = (rect_.minX() + rect_.size.height) / w, bottom = (rect_.minY() + rect_.size.width) / h;
+            float right = (rect_.minX() + rect_.size.height) / w,
+                  bottom = (rect_.minY() + rect_.size.width) / h;
             topLeft = {right, top};
             topRight = {right, bottom};
             bottomRight = {left, bottom};
@@ -207,7 +211,8 @@ void Sprite::updateQuad() {
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (rect_.size.width <= 0 || rect_.size.height <= 0) return;
-    renderer.drawQuad(texture_.get(), quad_.corners, quad_.texCoords, getDrawColor(), nodeToWorld, blendMode_);
+    renderer.drawQuad(texture_.get(), quad_.corners, quad_.texCoords, getDrawColor(), nodeToWorld,
+                      blendMode_);
 }
 
 }  // namespace engine

@@ -8,14 +8,14 @@ namespace engine {
 
 namespace {
 
-constexpr Color4B PAPER{236, 232, 222, 215};          // the back of the sheet over its mirrored print
-constexpr Color4B FOLD_SHADE{60, 50, 40, 150};        // darkest at the fold
-constexpr Color4B SHADOW{0, 0, 0, 110};               // cast on the page below, next to the fold
-constexpr float SHADOW_WIDTH = 0.08f;                 // of the design width
+constexpr Color4B PAPER{236, 232, 222, 215};    // the back of the sheet over its mirrored print
+constexpr Color4B FOLD_SHADE{60, 50, 40, 150};  // darkest at the fold
+constexpr Color4B SHADOW{0, 0, 0, 110};         // cast on the page below, next to the fold
+constexpr float SHADOW_WIDTH = 0.08f;           // of the design width
 
 // A rectangle whose colour runs from `left` at its left edge to `right` at its right edge.
-void drawHorizontalGradient(Renderer& renderer, const AffineTransform& toWorld, const Rect& rect, Color4B left,
-                            Color4B right) {
+void drawHorizontalGradient(Renderer& renderer, const AffineTransform& toWorld, const Rect& rect,
+                            Color4B left, Color4B right) {
     AffineTransform toFrame = renderer.getWorldToFrame() * toWorld;
     Vertex bl{toFrame.apply({rect.minX(), rect.minY()}), left, {}};
     Vertex br{toFrame.apply({rect.maxX(), rect.minY()}), right, {}};
@@ -67,9 +67,11 @@ void TransitionPageTurn::drawScenes(Renderer& renderer, const AffineTransform& p
 
     if (below) below->visit(renderer, parentTransform);
     float shadow = std::min(SHADOW_WIDTH * w, turnedWidth);
-    if (shadow > 0) drawHorizontalGradient(renderer, parentTransform, {fold, 0, shadow, h}, SHADOW, {0, 0, 0, 0});
+    if (shadow > 0)
+        drawHorizontalGradient(renderer, parentTransform, {fold, 0, shadow, h}, SHADOW, {0, 0, 0, 0});
     if (!page) return;
-    if (fold > 0) clipped(renderer, parentTransform, {0, 0, fold, h}, [&] { page->visit(renderer, parentTransform); });
+    if (fold > 0)
+        clipped(renderer, parentTransform, {0, 0, fold, h}, [&] { page->visit(renderer, parentTransform); });
     if (turnedWidth <= 0 || fold <= 0) return;
 
     // The turned part, mirrored about the fold line: x -> 2 * fold - x.

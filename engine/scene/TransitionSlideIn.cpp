@@ -18,10 +18,14 @@ Vec2 TransitionSlideIn::inSceneOffset(float t) const {
     Size size = Director::getInstance()->getWinSize();
     float rest = 1 - t;
     switch (from_) {
-        case Edge::Left: return {-size.width * rest, 0};
-        case Edge::Right: return {size.width * rest, 0};
-        case Edge::Top: return {0, size.height * rest};
-        case Edge::Bottom: break;
+        case Edge::Left:
+            return {-size.width * rest, 0};
+        case Edge::Right:
+            return {size.width * rest, 0};
+        case Edge::Top:
+            return {0, size.height * rest};
+        case Edge::Bottom:
+            break;
     }
     return {0, -size.height * rest};
 }
@@ -29,7 +33,8 @@ Vec2 TransitionSlideIn::inSceneOffset(float t) const {
 void TransitionSlideIn::drawScenes(Renderer& renderer, const AffineTransform& parentTransform, float t) {
     Vec2 in = inSceneOffset(t);
     Vec2 out = in - inSceneOffset(0);  // the outgoing scene keeps one design size ahead of the incoming
-    if (Scene* outScene = getOutScene()) outScene->visit(renderer, parentTransform * AffineTransform::translation(out.x, out.y));
+    if (Scene* outScene = getOutScene())
+        outScene->visit(renderer, parentTransform * AffineTransform::translation(out.x, out.y));
     getInScene()->visit(renderer, parentTransform * AffineTransform::translation(in.x, in.y));
 }
 

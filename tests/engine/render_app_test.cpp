@@ -49,7 +49,8 @@ protected:
         c.screenshotPath = screenshot;
         return c;
     }
-    std::filesystem::path dir_ = std::filesystem::temp_directory_path() / ("render_app_test_" + std::to_string(::getpid()));
+    std::filesystem::path dir_ =
+        std::filesystem::temp_directory_path() / ("render_app_test_" + std::to_string(::getpid()));
 };
 
 TEST_F(OffscreenApp, RunsTheFramesAndWritesTheLastOneAsPng) {

@@ -93,13 +93,13 @@ TEST_F(ClipRender, BoxChangesInsideOneFrameApplyToWhatIsDrawnAfterThem) {
 
 TEST_F(ClipRender, OuterClipIntersectsTheScissorBoxAndEmptyIntersectionsDrawNothing) {
     view_->setScissorEnabled(true);
-    view_->setScissorInPoints(10, 10, 20, 15);                // pixels x 20..60, y (top) 70..100
-    renderer_->setOuterClip(Rect(40, 0, WIDTH - 40, 80));     // x 40.., y ..80
+    view_->setScissorInPoints(10, 10, 20, 15);             // pixels x 20..60, y (top) 70..100
+    renderer_->setOuterClip(Rect(40, 0, WIDTH - 40, 80));  // x 40.., y ..80
     EXPECT_EQ(redPixelsOnlyIn(drawFrame(cover_), 40, 70, 60, 80), 20 * 10);
-    renderer_->setOuterClip(Rect(100, 0, 10, 10));            // disjoint
+    renderer_->setOuterClip(Rect(100, 0, 10, 10));  // disjoint
     EXPECT_EQ(redPixelsOnlyIn(drawFrame(cover_), 0, 0, 0, 0), 0);
     EXPECT_EQ(renderer_->getFrameStats().drawCalls, 0u);
-    view_->setScissorInPoints(10, 10, 0, 15);                 // zero width box
+    view_->setScissorInPoints(10, 10, 0, 15);  // zero width box
     renderer_->setOuterClip(std::nullopt);
     EXPECT_EQ(redPixelsOnlyIn(drawFrame(cover_), 0, 0, 0, 0), 0);
 }

@@ -25,14 +25,14 @@ inline bool near(engine::Color4B a, engine::Color4B b, int tolerance) {
            std::abs(a.b - b.b) <= tolerance && std::abs(a.a - b.a) <= tolerance;
 }
 
-inline ::testing::AssertionResult pixelNear(const engine::Image& image, int x, int y, engine::Color4B expected,
-                                            int tolerance = 2) {
+inline ::testing::AssertionResult pixelNear(const engine::Image& image, int x, int y,
+                                            engine::Color4B expected, int tolerance = 2) {
     engine::Color4B c = image.pixelAt(x, y);
     if (near(c, expected, tolerance)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is (" << int(c.r) << ", " << int(c.g)
-                                         << ", " << int(c.b) << ", " << int(c.a) << "), expected (" << int(expected.r)
-                                         << ", " << int(expected.g) << ", " << int(expected.b) << ", "
-                                         << int(expected.a) << ") within " << tolerance;
+    return ::testing::AssertionFailure()
+           << "pixel (" << x << ", " << y << ") is (" << int(c.r) << ", " << int(c.g) << ", " << int(c.b)
+           << ", " << int(c.a) << "), expected (" << int(expected.r) << ", " << int(expected.g) << ", "
+           << int(expected.b) << ", " << int(expected.a) << ") within " << tolerance;
 }
 
 class RenderTest : public ::testing::Test {

@@ -29,7 +29,9 @@ TEST(TextLayout, BreaksAtNewlinesSpacesAndBetweenIdeographs) {
         {"one two three", 3, {"one", "two", "thr", "ee"}},
         {"a\n\nb", 0, {"a", "", "b"}},
         {"ab   cd", 3, {"ab", "cd"}},
-        {"\xe4\xbd\xa0\xe5\xa5\xbd\xe4\xb8\x96\xe7\x95\x8c", 3, {"\xe4\xbd\xa0\xe5\xa5\xbd\xe4\xb8\x96", "\xe7\x95\x8c"}},
+        {"\xe4\xbd\xa0\xe5\xa5\xbd\xe4\xb8\x96\xe7\x95\x8c",
+         3,
+         {"\xe4\xbd\xa0\xe5\xa5\xbd\xe4\xb8\x96", "\xe7\x95\x8c"}},
         {"go \xe4\xbd\xa0\xe5\xa5\xbd", 4, {"go \xe4\xbd\xa0", "\xe5\xa5\xbd"}},
         {"", 5, {""}},
     };
@@ -43,10 +45,12 @@ TEST(TextLayout, BreaksAtNewlinesSpacesAndBetweenIdeographs) {
 }
 
 TEST(TextLayout, MalformedUtf8BecomesReplacementCharacters) {
-    EXPECT_EQ(decodeUtf8("a\xff" "b"), U"a\uFFFDb");
-    EXPECT_EQ(decodeUtf8("\xc0\xaf"), U"\uFFFD\uFFFD");        // overlong slash
+    EXPECT_EQ(decodeUtf8("a\xff"
+                         "b"),
+              U"a\uFFFDb");
+    EXPECT_EQ(decodeUtf8("\xc0\xaf"), U"\uFFFD\uFFFD");            // overlong slash
     EXPECT_EQ(decodeUtf8("\xed\xa0\x80"), U"\uFFFD\uFFFD\uFFFD");  // surrogate
-    EXPECT_EQ(decodeUtf8("\xe4\xbd"), U"\uFFFD\uFFFD");        // cut short
+    EXPECT_EQ(decodeUtf8("\xe4\xbd"), U"\uFFFD\uFFFD");            // cut short
     EXPECT_EQ(decodeUtf8("\xf0\x9f\x98\x80"), U"\U0001F600");
     EXPECT_EQ(encodeUtf8(U"\u4e2d\U0001F600"), "\xe4\xb8\xad\xf0\x9f\x98\x80");
 }
@@ -72,7 +76,7 @@ TEST_F(LabelRender, BitmapFontKerningSizesAndGlyphPixels) {
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->isBitmapFont());
     EXPECT_EQ(label->getContentSize(), Size(8, 8));  // 5 + 5 - 2 kerning
-    label->setString("AB\xe4\xb8\xad");           // "AB中"
+    label->setString("AB\xe4\xb8\xad");              // "AB中"
     EXPECT_EQ(label->getContentSize(), Size(15, 8));
     label->setAnchorPoint({0, 0});
     label->setPosition(10, 10);
@@ -83,7 +87,8 @@ TEST_F(LabelRender, BitmapFontKerningSizesAndGlyphPixels) {
     EXPECT_TRUE(pixelNear(image, 10 + 4 * 5 + 2, frameY(10 + 4 * 6 + 2), WHITE));            // B's top edge
     EXPECT_TRUE(pixelNear(image, 10 + 4 * 7, frameY(10 + 4 * 4), render_test::BACKGROUND));  // B's hole
     EXPECT_TRUE(pixelNear(image, 10 + 4 * 12, frameY(10 + 4 * 4), WHITE));                   // 中
-    EXPECT_TRUE(pixelNear(image, 10 + 4 * 2, frameY(10 + 4 * 7 + 2), render_test::BACKGROUND));  // above the glyphs
+    EXPECT_TRUE(
+        pixelNear(image, 10 + 4 * 2, frameY(10 + 4 * 7 + 2), render_test::BACKGROUND));  // above the glyphs
 
     label->setColor({255, 0, 0});
     label->setOpacity(128);
@@ -105,7 +110,8 @@ TEST_F(LabelRender, BitmapFontAlignsAndWrapsLines) {
         {"AB AB AB", TextHAlignment::Left, 23, {23, 16}, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.text << " " << static_cast<int>(c.alignment) << " " << c.maxWidth);
+        SCOPED_TRACE(testing::Message()
+                     << c.text << " " << static_cast<int>(c.alignment) << " " << c.maxWidth);
         Label* label = Label::createWithBMFont(TINY_FONT, c.text, c.alignment, c.maxWidth);
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->getContentSize(), c.size);
@@ -117,7 +123,8 @@ TEST_F(LabelRender, BitmapFontAlignsAndWrapsLines) {
         int y = frameY(top - 2 * 4);  // middle of the first line's glyphs
         EXPECT_TRUE(pixelNear(image, static_cast<int>(2 * c.firstLineLeft + 1), y, WHITE));
         if (c.firstLineLeft > 0) {
-            EXPECT_TRUE(pixelNear(image, static_cast<int>(2 * c.firstLineLeft - 2), y, render_test::BACKGROUND));
+            EXPECT_TRUE(
+                pixelNear(image, static_cast<int>(2 * c.firstLineLeft - 2), y, render_test::BACKGROUND));
         }
     }
 }
@@ -136,7 +143,8 @@ TEST_F(LabelRender, SystemFontNamesMapToInstalledFonts) {
     std::vector<std::string> files = systemFontFiles("Arial");
     ASSERT_FALSE(files.empty());
     EXPECT_NE(files.front().find("DejaVuSans.ttf"), std::string::npos);
-    EXPECT_TRUE(std::any_of(files.begin(), files.end(), [](const std::string& f) { return f.find("wqy") != std::string::npos; }));
+    EXPECT_TRUE(std::any_of(files.begin(), files.end(),
+                            [](const std::string& f) { return f.find("wqy") != std::string::npos; }));
     EXPECT_NE(systemFontFiles("Courier New").front().find("Mono"), std::string::npos);
     // A missing TrueType file falls back to the system fonts.
     EXPECT_EQ(trueTypeFontFiles("fonts/missing.ttf").front(), files.front());
@@ -174,7 +182,8 @@ TEST_F(LabelRender, ChineseTextPicksAFontThatHasTheGlyphs) {
 }
 
 TEST_F(LabelRender, FixedDimensionsAlignTheTextInsideThem) {
-    for (auto [h, v] : {std::pair{TextHAlignment::Left, TextVAlignment::Top}, {TextHAlignment::Center, TextVAlignment::Center},
+    for (auto [h, v] : {std::pair{TextHAlignment::Left, TextVAlignment::Top},
+                        {TextHAlignment::Center, TextVAlignment::Center},
                         {TextHAlignment::Right, TextVAlignment::Bottom}}) {
         SCOPED_TRACE(static_cast<int>(h));
         Label* label = Label::createWithSystemFont("ii", "Arial", 20, Size(140, 100), h, v);
@@ -187,7 +196,8 @@ TEST_F(LabelRender, FixedDimensionsAlignTheTextInsideThem) {
         for (int y = 0; y < HEIGHT; ++y) {
             for (int x = 0; x < WIDTH; ++x) {
                 if (image.pixelAt(x, y).r <= 128) continue;
-                left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+                left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
+                bottom = std::max(bottom, y);
             }
         }
         ASSERT_GE(right, 0);

@@ -44,7 +44,8 @@ TEST_F(ProgressRender, MidpointAndRateChooseTheShownPartWithoutStretching) {
         bar->setPosition(0, 20);  // rows 20..40 from the bottom
         Image image = drawFrame(bar);
         // Linear filtering mixes neighbouring texels a little near their borders.
-        for (int q = 0; q < 4; ++q) EXPECT_TRUE(pixelNear(image, 20 * q + 10, frameY(25), c.quarters[q], 8)) << q;
+        for (int q = 0; q < 4; ++q)
+            EXPECT_TRUE(pixelNear(image, 20 * q + 10, frameY(25), c.quarters[q], 8)) << q;
         // The vertical bar shows the lower half only.
         bool vertical = c.rate.y > 0;
         EXPECT_TRUE(pixelNear(image, 10, frameY(35), vertical ? NONE : c.quarters[0]));

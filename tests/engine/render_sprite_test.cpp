@@ -93,10 +93,11 @@ TEST_F(SpriteRender, SubRectangleFlipsAndRotatedFramesPickTheRightTexels) {
         {"flipped x", Sprite::createWithTexture(pair), true, false, BLUE, RED},
         {"flipped y only", Sprite::createWithTexture(pair), false, true, RED, BLUE},
         {"right texel", Sprite::createWithTexture(pair, Rect(1, 0, 1, 1)), false, false, BLUE, BLUE},
-        {"rotated frame", Sprite::createWithSpriteFrame(SpriteFrame::create(turned, Rect(0, 0, 2, 1), true)), false,
-         false, RED, BLUE},
-        {"rotated frame flipped", Sprite::createWithSpriteFrame(SpriteFrame::create(turned, Rect(0, 0, 2, 1), true)),
-         true, false, BLUE, RED},
+        {"rotated frame", Sprite::createWithSpriteFrame(SpriteFrame::create(turned, Rect(0, 0, 2, 1), true)),
+         false, false, RED, BLUE},
+        {"rotated frame flipped",
+         Sprite::createWithSpriteFrame(SpriteFrame::create(turned, Rect(0, 0, 2, 1), true)), true, false,
+         BLUE, RED},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,7 +129,7 @@ TEST_F(SpriteRender, TrimmedFrameSitsAtItsOffsetInsideTheOriginalSize) {
     sprite->setScale(4);
     sprite->setPosition(20, 20);
     Image image = drawFrame(sprite);
-    EXPECT_TRUE(pixelNear(image, 20 + 4 * 8, frameY(20 + 4 * 8), GREEN));           // inside the trimmed part
+    EXPECT_TRUE(pixelNear(image, 20 + 4 * 8, frameY(20 + 4 * 8), GREEN));  // inside the trimmed part
     EXPECT_TRUE(pixelNear(image, 20 + 4 * 4, frameY(20 + 4 * 4), render_test::BACKGROUND));  // trimmed away
     EXPECT_TRUE(sprite->isFrameDisplayed(frame));
 }
@@ -209,8 +210,8 @@ TEST_F(SpriteRender, TextureChangeAndChangedPixelsShowAtTheNextDraw) {
 
 class ImageFiles : public render_test::RenderTest {
 protected:
-    std::filesystem::path dir_ = std::filesystem::temp_directory_path() /
-                                 ("render_sprite_test_" + std::to_string(::getpid()));
+    std::filesystem::path dir_ =
+        std::filesystem::temp_directory_path() / ("render_sprite_test_" + std::to_string(::getpid()));
     void SetUp() override {
         RenderTest::SetUp();
         std::filesystem::create_directories(dir_);

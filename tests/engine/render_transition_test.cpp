@@ -49,8 +49,8 @@ TEST_F(TransitionRender, SlidesAreHalfWayAtHalfTheDuration) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.edge));
-        TransitionScene* transition = startAndRun(
-            [&](Scene* in) { return TransitionSlideIn::create(1.0f, in, c.edge); }, 0.5f);
+        TransitionScene* transition =
+            startAndRun([&](Scene* in) { return TransitionSlideIn::create(1.0f, in, c.edge); }, 0.5f);
         EXPECT_FLOAT_EQ(transition->getProgress(), 0.5f);
         EXPECT_TRUE(pixelNear(lastFrame_, static_cast<int>(c.blueAt.x), frameY(c.blueAt.y), BLUE));
         EXPECT_TRUE(pixelNear(lastFrame_, static_cast<int>(c.redAt.x), frameY(c.redAt.y), RED));
@@ -120,7 +120,8 @@ TEST_F(TransitionRender, PageTurnShowsFlatPageBackOfTheSheetAndThePageBelow) {
     SetUp();
     TransitionScene* backward =
         startAndRun([](Scene* in) { return TransitionPageTurn::create(1.0f, in, true); }, 0.25f);
-    EXPECT_FLOAT_EQ(static_cast<TransitionPageTurn*>(backward)->foldX(backward->getProgress()), WIDTH * 0.25f);
+    EXPECT_FLOAT_EQ(static_cast<TransitionPageTurn*>(backward)->foldX(backward->getProgress()),
+                    WIDTH * 0.25f);
     EXPECT_TRUE(pixelNear(lastFrame_, WIDTH - 2, 60, RED));
     EXPECT_GT(lastFrame_.pixelAt(WIDTH / 8, 60).g, 120);
 }
@@ -132,7 +133,8 @@ TEST_F(TransitionRender, BadArgumentsAreRefused) {
     director_->runWithScene(scene);
     director_->mainLoop(0);
     EXPECT_EQ(TransitionSlideIn::create(1, scene, TransitionSlideIn::Edge::Top), nullptr);  // already running
-    TransitionScene* instant = TransitionSlideIn::create(0, colourScene({0, 0, 255}), TransitionSlideIn::Edge::Top);
+    TransitionScene* instant =
+        TransitionSlideIn::create(0, colourScene({0, 0, 255}), TransitionSlideIn::Edge::Top);
     ASSERT_NE(instant, nullptr);
     director_->replaceScene(instant);
     director_->mainLoop(0.1f);

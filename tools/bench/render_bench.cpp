@@ -2,9 +2,8 @@
 // sprites (9 x 9 cells of 80 points) with one child each, and 300 particle-sized additive quads.
 // Offscreen (software renderer on a surface) always; in a window when a display is available (run
 // under `xvfb-run -a` for a virtual one), without vsync so the figure is the drawing cost.
-#include <benchmark/benchmark.h>
-
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include <memory>
 #include <random>
@@ -82,7 +81,8 @@ void drawFrames(benchmark::State& state, SdlRenderer& renderer) {
         scene->visit(renderer, AffineTransform::identity());
         renderer.endFrame();
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draws"] = renderer.getFrameStats().drawCalls;
     state.SetLabel(renderer.getBackendName());
     scene->release();
@@ -104,8 +104,8 @@ void BM_WindowFrame(benchmark::State& state) {
         state.SkipWithError("no display");
         return;
     }
-    SDL_Window* window = SDL_CreateWindow("render_bench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, WIDTH,
-                                          HEIGHT, 0);
+    SDL_Window* window =
+        SDL_CreateWindow("render_bench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, WIDTH, HEIGHT, 0);
     std::unique_ptr<SdlRenderer> renderer = window ? SdlRenderer::createForWindow(window, false) : nullptr;
     if (!renderer) {
         state.SkipWithError("no window renderer");

@@ -31,7 +31,8 @@ void connectDirector(const SdlAppConfig& config, SdlRenderer& renderer, Image* c
     Director* director = Director::getInstance();
     Size frame = renderer.getFrameSize();
     View* view = View::create(config.title, frame);
-    view->setDesignResolutionSize(config.designSize.width, config.designSize.height, ResolutionPolicy::NoBorder);
+    view->setDesignResolutionSize(config.designSize.width, config.designSize.height,
+                                  ResolutionPolicy::NoBorder);
     director->setView(view);
     attachRendererToView(*view, renderer);
     director->setRenderer(&renderer);
@@ -189,15 +190,28 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             switch (event.type) {
-                case SDL_QUIT: quit = true; break;
+                case SDL_QUIT:
+                    quit = true;
+                    break;
                 case SDL_WINDOWEVENT:
                     switch (event.window.event) {
-                        case SDL_WINDOWEVENT_SIZE_CHANGED: mapFrame(); break;
-                        case SDL_WINDOWEVENT_MINIMIZED: minimised = true, setBackground(true); break;
-                        case SDL_WINDOWEVENT_RESTORED: minimised = false, setBackground(false); break;
-                        case SDL_WINDOWEVENT_FOCUS_LOST: setBackground(true); break;
-                        case SDL_WINDOWEVENT_FOCUS_GAINED: setBackground(false); break;
-                        default: break;
+                        case SDL_WINDOWEVENT_SIZE_CHANGED:
+                            mapFrame();
+                            break;
+                        case SDL_WINDOWEVENT_MINIMIZED:
+                            minimised = true, setBackground(true);
+                            break;
+                        case SDL_WINDOWEVENT_RESTORED:
+                            minimised = false, setBackground(false);
+                            break;
+                        case SDL_WINDOWEVENT_FOCUS_LOST:
+                            setBackground(true);
+                            break;
+                        case SDL_WINDOWEVENT_FOCUS_GAINED:
+                            setBackground(false);
+                            break;
+                        default:
+                            break;
                     }
                     break;
                 case SDL_MOUSEBUTTONDOWN:
@@ -215,7 +229,8 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
                         sendTouch(EventTouch::Phase::Ended, event.button.x, event.button.y);
                     }
                     break;
-                default: break;
+                default:
+                    break;
             }
         }
         if (quit) break;
@@ -232,7 +247,8 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
         ++framesRun_;
         if (config_.frames > 0 && framesRun_ >= config_.frames) break;
         if (paced) {
-            double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
+            double spent =
+                static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
             double wait = director->getAnimationInterval() - spent;
             if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
         }

@@ -25,11 +25,11 @@ class Application;
 
 struct SdlAppConfig {
     std::string title = "tilepop";
-    int width = 450, height = 800;     // window points, or offscreen pixels
-    Size designSize{720, 1280};        // the design resolution the view starts with (no-border)
+    int width = 450, height = 800;  // window points, or offscreen pixels
+    Size designSize{720, 1280};     // the design resolution the view starts with (no-border)
     bool offscreen = false;
-    unsigned frames = 0;               // frames to run; 0 = until the window closes (offscreen: 60)
-    std::string screenshotPath;        // written after the last frame when not empty
+    unsigned frames = 0;         // frames to run; 0 = until the window closes (offscreen: 60)
+    std::string screenshotPath;  // written after the last frame when not empty
     bool vsync = true;
     Color4B clearColor{0, 0, 0, 255};
 };

@@ -77,9 +77,10 @@ Image SdlFontRasterizer::renderLine(const std::string& file, int size, std::stri
     Image line = Image::filled(width, height, {255, 255, 255, 0});
     int rows = std::min(rgba->h, height);
     for (int y = 0; y < rows; ++y) {
-        std::memcpy(&line.pixels()[static_cast<std::size_t>(y) * width * 4],
-                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
-                    static_cast<std::size_t>(width) * 4);
+        std::memcpy(
+            &line.pixels()[static_cast<std::size_t>(y) * width * 4],
+            static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
+            static_cast<std::size_t>(width) * 4);
     }
     SDL_FreeSurface(rgba);
     return line;

@@ -40,9 +40,13 @@ struct VectorStream {
 
 }  // namespace
 
-SdlImageCodec::SdlImageCodec() { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); }
+SdlImageCodec::SdlImageCodec() {
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+}
 
-SdlImageCodec::~SdlImageCodec() { IMG_Quit(); }
+SdlImageCodec::~SdlImageCodec() {
+    IMG_Quit();
+}
 
 bool SdlImageCodec::decode(const std::vector<std::uint8_t>& bytes, Image& image, std::string& error) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
@@ -69,9 +73,10 @@ bool SdlImageCodec::decode(const std::vector<std::uint8_t>& bytes, Image& image,
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(&pixels[static_cast<std::size_t>(y) * rgba->w * 4],
-                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
-                    static_cast<std::size_t>(rgba->w) * 4);
+        std::memcpy(
+            &pixels[static_cast<std::size_t>(y) * rgba->w * 4],
+            static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
+            static_cast<std::size_t>(rgba->w) * 4);
     }
     SDL_UnlockSurface(rgba);
     image = Image(rgba->w, rgba->h, std::move(pixels));
@@ -81,9 +86,9 @@ bool SdlImageCodec::decode(const std::vector<std::uint8_t>& bytes, Image& image,
 
 bool SdlImageCodec::encodePNG(const Image& image, std::vector<std::uint8_t>& bytes, std::string& error) {
     // SDL only reads the pixels here; the cast is for its C signature.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.getPixels().data()),
-                                                              image.getWidth(), image.getHeight(), 32,
-                                                              image.getWidth() * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(image.getPixels().data()), image.getWidth(), image.getHeight(), 32,
+        image.getWidth() * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         error = SDL_GetError();
         return false;

@@ -32,17 +32,23 @@ bool axisAlignedWithTurnedTexture(const SDL_Vertex* t) {
 SDL_Vertex centroid(const SDL_Vertex* t) {
     auto mean = [](float a, float b, float c) { return (a + b + c) / 3; };
     auto meanByte = [](Uint8 a, Uint8 b, Uint8 c) { return static_cast<Uint8>((a + b + c) / 3); };
-    return {{mean(t[0].position.x, t[1].position.x, t[2].position.x), mean(t[0].position.y, t[1].position.y, t[2].position.y)},
-            {meanByte(t[0].color.r, t[1].color.r, t[2].color.r), meanByte(t[0].color.g, t[1].color.g, t[2].color.g),
-             meanByte(t[0].color.b, t[1].color.b, t[2].color.b), meanByte(t[0].color.a, t[1].color.a, t[2].color.a)},
-            {mean(t[0].tex_coord.x, t[1].tex_coord.x, t[2].tex_coord.x), mean(t[0].tex_coord.y, t[1].tex_coord.y, t[2].tex_coord.y)}};
+    return {{mean(t[0].position.x, t[1].position.x, t[2].position.x),
+             mean(t[0].position.y, t[1].position.y, t[2].position.y)},
+            {meanByte(t[0].color.r, t[1].color.r, t[2].color.r),
+             meanByte(t[0].color.g, t[1].color.g, t[2].color.g),
+             meanByte(t[0].color.b, t[1].color.b, t[2].color.b),
+             meanByte(t[0].color.a, t[1].color.a, t[2].color.a)},
+            {mean(t[0].tex_coord.x, t[1].tex_coord.x, t[2].tex_coord.x),
+             mean(t[0].tex_coord.y, t[1].tex_coord.y, t[2].tex_coord.y)}};
 }
 
 SDL_BlendMode sdlBlend(BlendMode blend) {
     switch (blend) {
-        case BlendMode::Additive: return SDL_BLENDMODE_ADD;
+        case BlendMode::Additive:
+            return SDL_BLENDMODE_ADD;
         case BlendMode::Alpha:
-        case BlendMode::PremultipliedAlpha: break;
+        case BlendMode::PremultipliedAlpha:
+            break;
     }
     return SDL_BLENDMODE_BLEND;
 }
@@ -50,7 +56,8 @@ SDL_BlendMode sdlBlend(BlendMode blend) {
 }  // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, TEXTURE_FORMAT);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, TEXTURE_FORMAT);
     if (!surface) {
         logMessage("cannot make a %dx%d offscreen surface: %s", width, height, SDL_GetError());
         return nullptr;
@@ -75,7 +82,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
     return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr));
 }
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface) : renderer_(renderer), surface_(surface) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
+    : renderer_(renderer), surface_(surface) {
     detectBlendSupport();
 }
 
@@ -88,11 +96,12 @@ SdlRenderer::~SdlRenderer() {
 void SdlRenderer::detectBlendSupport() {
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    SDL_BlendMode mode = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
-                                                    SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
-                                                    SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    SDL_BlendMode mode = SDL_ComposeCustomBlendMode(
+        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+        SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
     SDL_Texture* probe = SDL_CreateTexture(renderer_, TEXTURE_FORMAT, SDL_TEXTUREACCESS_STATIC, 1, 1);
-    bool supported = probe && SDL_SetTextureBlendMode(probe, mode) == 0 && SDL_SetRenderDrawBlendMode(renderer_, mode) == 0;
+    bool supported = probe && SDL_SetTextureBlendMode(probe, mode) == 0 &&
+                     SDL_SetRenderDrawBlendMode(renderer_, mode) == 0;
     if (probe) SDL_DestroyTexture(probe);
     premultipliedMode_ = supported ? mode : SDL_BLENDMODE_INVALID;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -100,7 +109,8 @@ void SdlRenderer::detectBlendSupport() {
 
 bool SdlRenderer::hasVsync() const {
     SDL_RendererInfo info;
-    return !surface_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    return !surface_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+           (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 }
 
 std::string SdlRenderer::getBackendName() const {
@@ -159,7 +169,8 @@ Image SdlRenderer::readPixels() {
     Size size = getFrameSize();
     int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
-    if (rgba.empty() || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) != 0) {
+    if (rgba.empty() ||
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) != 0) {
         logMessage("cannot read the frame's pixels: %s", SDL_GetError());
         return {};
     }
@@ -168,10 +179,12 @@ Image SdlRenderer::readPixels() {
 
 // [SECTION] Drawing
 
-void SdlRenderer::submitTriangles(TextureHandle handle, const Vertex* vertices, std::size_t count, BlendMode blend) {
+void SdlRenderer::submitTriangles(TextureHandle handle, const Vertex* vertices, std::size_t count,
+                                  BlendMode blend) {
     SDL_Texture* texture = nullptr;
     bool fallback = blend == BlendMode::PremultipliedAlpha && !supportsPremultipliedBlending();
-    SDL_BlendMode mode = blend == BlendMode::PremultipliedAlpha && !fallback ? premultipliedMode_ : sdlBlend(blend);
+    SDL_BlendMode mode =
+        blend == BlendMode::PremultipliedAlpha && !fallback ? premultipliedMode_ : sdlBlend(blend);
     if (handle != 0) {
         auto it = textures_.find(handle);
         if (it == textures_.end()) return;
@@ -187,7 +200,8 @@ void SdlRenderer::submitTriangles(TextureHandle handle, const Vertex* vertices, 
         for (std::size_t k = 0; k < 3; ++k) {
             const Vertex& v = vertices[i + k];
             Color4B c = v.color;
-            if (fallback) c = {unpremultiplied(c.r, c.a), unpremultiplied(c.g, c.a), unpremultiplied(c.b, c.a), c.a};
+            if (fallback)
+                c = {unpremultiplied(c.r, c.a), unpremultiplied(c.g, c.a), unpremultiplied(c.b, c.a), c.a};
             t[k] = {{v.position.x, v.position.y}, {c.r, c.g, c.b, c.a}, {v.texCoord.x, v.texCoord.y}};
         }
         if (software_ && texture && axisAlignedWithTurnedTexture(t)) {
@@ -213,12 +227,13 @@ SDL_Texture* SdlRenderer::uploadArgb(int width, int height, const std::uint8_t* 
         source = scratch_.data();
     }
     std::vector<std::uint8_t> argb(static_cast<std::size_t>(width) * height * 4);
-    if (SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, source, width * 4, TEXTURE_FORMAT, argb.data(),
-                          width * 4) != 0) {
+    if (SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, source, width * 4, TEXTURE_FORMAT,
+                          argb.data(), width * 4) != 0) {
         logMessage("cannot convert texture pixels: %s", SDL_GetError());
         return nullptr;
     }
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, TEXTURE_FORMAT, SDL_TEXTUREACCESS_STATIC, width, height);
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, TEXTURE_FORMAT, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!texture || SDL_UpdateTexture(texture, nullptr, argb.data(), width * 4) != 0) {
         logMessage("cannot make a %dx%d texture: %s", width, height, SDL_GetError());
         if (texture) SDL_DestroyTexture(texture);
@@ -233,7 +248,8 @@ TextureHandle SdlRenderer::createTexture(int width, int height, const std::uint8
     SDL_Texture* texture = uploadArgb(width, height, rgba, false);
     if (!texture) return 0;
     TextureEntry entry{texture, width, height, {}, nullptr};
-    if (!supportsPremultipliedBlending()) entry.pixels.assign(rgba, rgba + static_cast<std::size_t>(width) * height * 4);
+    if (!supportsPremultipliedBlending())
+        entry.pixels.assign(rgba, rgba + static_cast<std::size_t>(width) * height * 4);
     TextureHandle handle = nextHandle_++;
     textures_.emplace(handle, std::move(entry));
     return handle;
@@ -247,7 +263,8 @@ void SdlRenderer::updateTexture(TextureHandle handle, const std::uint8_t* rgba) 
     if (!replacement) return;
     destroyEntry(entry);
     entry.texture = replacement;
-    if (!supportsPremultipliedBlending()) entry.pixels.assign(rgba, rgba + static_cast<std::size_t>(entry.width) * entry.height * 4);
+    if (!supportsPremultipliedBlending())
+        entry.pixels.assign(rgba, rgba + static_cast<std::size_t>(entry.width) * entry.height * 4);
 }
 
 void SdlRenderer::destroyTexture(TextureHandle handle) {

@@ -16,12 +16,12 @@
 // Needs SDL 2.0.18 or later. Main thread only.
 #pragma once
 
+#include <SDL.h>
+
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <SDL.h>
 
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
@@ -54,15 +54,16 @@ public:
 protected:
     void onBeginFrame(Color4B clearColor) override;
     void onEndFrame() override;
-    void submitTriangles(TextureHandle texture, const Vertex* vertices, std::size_t count, BlendMode blend) override;
+    void submitTriangles(TextureHandle texture, const Vertex* vertices, std::size_t count,
+                         BlendMode blend) override;
     void applyClip(const std::optional<PixelRect>& clip) override;
 
 private:
     struct TextureEntry {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
-        std::vector<std::uint8_t> pixels;     // kept only for the premultiplied fallback
-        SDL_Texture* straight = nullptr;      // the fallback's straight-alpha copy, made on demand
+        std::vector<std::uint8_t> pixels;  // kept only for the premultiplied fallback
+        SDL_Texture* straight = nullptr;   // the fallback's straight-alpha copy, made on demand
     };
 
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
