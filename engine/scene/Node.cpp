@@ -1,7 +1,6 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <numbers>
 
@@ -11,6 +10,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/Log.h"
 #include "engine/time/Scheduler.h"
 
 namespace engine {
@@ -62,7 +62,11 @@ void Node::insertChild(Node* child, int localZOrder) {
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
-    assert(child && child->parent_ == nullptr && "a node can have one parent only");
+    // Checked in every build: a second parent would mean two owners and a double release later.
+    if (!child || child->parent_ != nullptr) {
+        logMessage("addChild refused: %s", child ? "the child already has a parent" : "null child");
+        return;
+    }
     child->tag_ = tag;
     insertChild(child, localZOrder);
     if (cascadeColor_) child->updateDisplayedColor(displayedColor_);
@@ -149,7 +153,10 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
-    assert(child && child->parent_ == this);
+    if (!child || child->parent_ != this) {
+        logMessage("reorderChild refused: not a child of this node");
+        return;
+    }
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = nextOrderOfArrival();
     childrenNeedSorting_ = true;
@@ -299,7 +306,6 @@ void Node::resume() {
 // [SECTION] Actions
 
 Action* Node::runAction(Action* action) {
-    assert(action);
     actionManager().addAction(action, this, !running_);
     return action;
 }

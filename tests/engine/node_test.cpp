@@ -250,3 +250,24 @@ TEST_F(NodeTest, LayersCoverTheDesignAreaAndColourLayersKeepTheirColour) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NodeMisuse, SecondParentAndNullChildAreRefused) {
+    engine::RefPtr<engine::Node> first = engine::Node::create();
+    engine::RefPtr<engine::Node> second = engine::Node::create();
+    engine::Node* child = engine::Node::create();
+    first->addChild(child, 0, 5);
+    second->addChild(child, 0, 6);
+    EXPECT_EQ(child->getParent(), first.get());
+    EXPECT_EQ(child->getTag(), 5);
+    EXPECT_EQ(second->getChildrenCount(), 0u);
+    second->addChild(nullptr);
+    second->addChild(nullptr, 3, 4);
+    EXPECT_EQ(second->getChildrenCount(), 0u);
+    second->reorderChild(child, 9);  // not its child: ignored
+    EXPECT_EQ(child->getLocalZOrder(), 0);
+    engine::AutoreleasePool::current().drain();
+}
+
+}  // namespace
