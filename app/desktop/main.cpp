@@ -77,10 +77,12 @@ std::optional<int> parse(int argc, char** argv, Options& options) {
                 std::fprintf(stderr, "tilepop: bad value for %s: %s (see --help)\n", argv[i - 1], text);
                 return 2;
             }
-            if (arg == "--frames") options.config.frames = static_cast<unsigned>(*number);
-            if (arg == "--width") options.config.width = static_cast<int>(*number), options.sizeGiven = true;
-            if (arg == "--height")
-                options.config.height = static_cast<int>(*number), options.sizeGiven = true;
+            if (arg == "--frames") {
+                options.config.frames = static_cast<unsigned>(*number);
+            } else {
+                (arg == "--width" ? options.config.width : options.config.height) = static_cast<int>(*number);
+                options.sizeGiven = true;
+            }
             continue;
         }
         std::fprintf(stderr, "tilepop: unknown option %s (see --help)\n", argv[i]);

@@ -199,10 +199,12 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
                             mapFrame();
                             break;
                         case SDL_WINDOWEVENT_MINIMIZED:
-                            minimised = true, setBackground(true);
+                            minimised = true;
+                            setBackground(true);
                             break;
                         case SDL_WINDOWEVENT_RESTORED:
-                            minimised = false, setBackground(false);
+                            minimised = false;
+                            setBackground(false);
                             break;
                         case SDL_WINDOWEVENT_FOCUS_LOST:
                             setBackground(true);
