@@ -14,7 +14,7 @@ from assetlib.manifest import MAP_CONTENT_H  # noqa: E402
 
 LEVELS = 150
 ROW_GAP = 240          # vertical distance between two runs of the path
-RUN_X = (170, 550)     # x range of the straight runs; the turns bulge 120 further out
+RUN_X = (180, 540)     # x range of the straight runs; the turns bulge 120 further out
 FIRST_Y_UP = 280       # level 1 height above the bottom of the map
 RUNS = 23
 
