@@ -17,7 +17,7 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb xauth
   # asset pipeline: vector art, sounds
-  librsvg2-dev libcairo2-dev sox
+  librsvg2-dev libcairo2-dev sox python3-cairo python3-pil fonts-league-spartan fonts-comfortaa
 )
 
 missing=()

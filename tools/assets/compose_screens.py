@@ -133,7 +133,7 @@ def level_screen(f, stars=2, goals=3):
     for k in range(1, stars + 1):
         s.put(f"p6-0{k + 4}.png")
     icons = ["p10-03.png", "p9-03.png", "p9-10.png", "p9-05.png"][:goals]
-    xs = {1: [0.31 * W], 2: [0.26 * W, 0.26 * W + 100], 3: [0.31 * W, 0.31 * W + 80, 0.31 * W - 80],
+    xs = {0: [], 1: [0.31 * W], 2: [0.26 * W, 0.26 * W + 100], 3: [0.31 * W, 0.31 * W + 80, 0.31 * W - 80],
           4: [0.44 * W - 60 * i for i in range(4)]}[goals]
     for i, (name, dx) in enumerate(zip(icons, xs)):
         pos = (p[0] - dx, p[1])
@@ -238,6 +238,8 @@ def main():
     ap.add_argument("--out", required=True)
     ap.add_argument("--only")
     a = ap.parse_args()
+    global MANIFEST
+    MANIFEST = a.manifest
     rows = mf.load(a.manifest)
     f = Frames(a.resources)
     os.makedirs(a.out, exist_ok=True)
@@ -255,6 +257,203 @@ def main():
         map_screen(f, content, 2400).save(os.path.join(a.out, "screen_map_middle.png"))
         ov = content.im.resize((W // 3, mf.MAP_CONTENT_H // 3), Image.LANCZOS)
         ov.convert("RGB").save(os.path.join(a.out, "map_overview.png"))
+
+
+
+# ---- popups and shops (registered into SCREENS; main() runs them all) ----------------------------------
+
+def _popup_base(f, under=None):
+    s = under if under is not None else level_screen(f)
+    s.dim(128)
+    return s
+
+
+@screen("victory")
+def victory(f):
+    s = _popup_base(f)
+    p = s.put("p2-02.png")
+    s.put("p2-01.png", f.rel("p2-02.png", p, "p2-01.png"))
+    rp = s.put("p2-03.png", f.rel("p2-02.png", p, "p2-03.png"))
+    s.label("12", rp, 56, offset=(62, 0))
+    tray = s.put("p2-09.png", f.rel("p2-02.png", p, "p2-09.png"))
+    for k in (10, 11, 12):
+        s.put(f"p2-{k}.png", f.rel("p2-02.png", p, f"p2-{k}.png"))
+    s.put("p14-01.png", f.rel("p2-02.png", p, "p14-01.png"))
+    b = s.put("p14-02.png", f.rel("p2-02.png", p, "p14-02.png"))
+    w, h = f.img["p14-02.png"].size
+    s.label("12400", (b[0] - w / 2 + 290, b[1] + h / 2 - 97), 30)
+    s.label("6", (b[0] - w / 2 + 290, b[1] + h / 2 - 35), 30)
+    for n in (3, 4, 5, 6):
+        s.put(f"p14-0{n}.png", f.rel("p2-02.png", p, f"p14-0{n}.png"))
+    del tray
+    return s
+
+
+@screen("booster_select")
+def booster_select(f):
+    s = Screen(f)
+    s.im = map_screen(f, map_content(f, mf.load(MANIFEST))).im
+    s.dim(128)
+    p = s.put("p2-02.png")
+    s.put("p2-01.png", f.rel("p2-02.png", p, "p2-01.png"))
+    rp = s.put("p2-03.png", f.rel("p2-02.png", p, "p2-03.png"))
+    s.label("12", rp, 56, offset=(62, 0))
+    tray = s.put("p2-09.png")
+    for k in (10, 11):
+        s.put(f"p2-{k}.png", f.rel("p2-09.png", tray, f"p2-{k}.png"))
+    s.put("p2-04.png")
+    s.put("p2-05-01.png")
+    s.label("2", f.png1("p2-05-01.png"), 24, offset=(46, -50))
+    s.put("p2-06-02.png")
+    s.put("p2-07-03.png")
+    s.put("p2-08.png")
+    return s
+
+
+@screen("booster_buy")
+def booster_buy(f):
+    s = booster_select(f)
+    s.dim(128)
+    for n in ("p5-02.png", "p5-01.png", "p5-05.png", "p5-03.png"):
+        s.put(n)
+    s.label("10", f.png1("p5-03.png"), 32, offset=(20, 0))
+    return s
+
+
+@screen("failed")
+def failed(f):
+    s = _popup_base(f)
+    s.dim(40)
+    p = s.put("p2-02.png")
+    rp = s.put("p2-03.png", f.rel("p2-02.png", p, "p2-03.png"))
+    s.label("12", rp, 56, offset=(62, 0))
+    s.put("p2-01.png", f.rel("p2-02.png", p, "p2-01.png"))
+    for n in (1, 2, 3):
+        s.put(f"p16-0{n}.png", f.rel("p2-02.png", p, f"p16-0{n}.png"))
+    s.put("p16-04.png")
+    return s
+
+
+@screen("defeat")
+def defeat(f):
+    s = _popup_base(f)
+    s.dim(40)
+    p = s.put("p15-02.png")
+    s.put("p15-05.png", f.rel("p15-02.png", p, "p15-05.png"))
+    s.put("p15-01.png")
+    s.put("p15-03.png")
+    s.put("p15-04.png")
+    s.label("8", f.png1("p15-04.png"), 32, offset=(96, 0))
+    return s
+
+
+@screen("lifeshop")
+def lifeshop(f):
+    s = Screen(f)
+    s.im = map_screen(f, map_content(f, mf.load(MANIFEST))).im
+    s.dim(128)
+    for n in ("p15-02.png", "p15-01.png", "p18-01.png", "p18-03.png", "p18-02.png"):
+        s.put(n)
+    s.label("01:23", f.png1("p18-03.png"), 52, offset=(0, -18))
+    x, y = f.png1("p18-02.png")
+    s.label("20", (x + 100, y), 32, colour=(255, 0, 125))
+    return s
+
+
+@screen("goldshop")
+def goldshop(f):
+    s = Screen(f)
+    s.im = map_screen(f, map_content(f, mf.load(MANIFEST))).im
+    s.dim(128)
+    p = s.put("p17-01.png")
+    s.put("p2-01.png")
+    s.put("p17-02.png")
+    for n in range(3, 7):
+        t = s.put(f"p17-0{n}.png", f.rel("p17-01.png", p, f"p17-0{n}.png"))
+        w, h = f.img[f"p17-0{n}.png"].size
+        s.label("FREE", t, 40)
+        s.label(str((12, 32, 64, 108)[n - 3]), (t[0] - w / 2 - 0.2 * w, t[1] + h / 2 - 0.4 * h), 40, colour=(255, 255, 0))
+    return s
+
+
+@screen("signin")
+def signin(f):
+    s = Screen(f)
+    s.im = map_screen(f, map_content(f, mf.load(MANIFEST))).im
+    s.dim(128)
+    s.put("p4-01.png")
+    s.put("p2-01.png")
+    for n in range(2, 9):
+        name = f"p4-0{n}.png" if n <= 4 else f"p4-0{n}-01.png"
+        t = s.put(name)
+        s.label(str((n - 1) * 10) if n <= 4 else "??", t, 44, offset=(0, -50))
+        if n <= 3:
+            cw, ch = f.img["p4-09.png"].size
+            s.put("p4-09.png", (t[0] + cw, t[1] + ch))
+    return s
+
+
+@screen("propshop")
+def propshop(f):
+    s = level_screen(f)
+    s.dim(128)
+    p = s.put("p8-02.png")
+    for n in ("p8-01.png", "p8-07.png", "p8-03.png"):
+        s.put(n, f.rel("p8-02.png", p, n))
+    s.label("14", f.rel("p8-02.png", p, "p8-03.png"), 32, offset=(20, 0))
+    d = s.put("p3-03.png")
+    s.label("50", d, 28, offset=(14, 0))
+    return s
+
+
+@screen("pause")
+def pause(f):
+    s = level_screen(f)
+    p = s.put("p12-02.png")
+    for n in ("p12-01.png", "p12-03.png", "p12-04.png", "p12-05.png", "p12-06.png", "p12-07.png", "p12-08.png"):
+        s.put(n, f.rel("p12-02.png", p, n))
+    return s
+
+
+@screen("tips")
+def tips(f):
+    s = Screen(f)
+    s.put("p1-01.png")
+    s.put("p20-02.png")
+    return s
+
+
+@screen("help")
+def help_screen(f):
+    s = Screen(f)
+    s.put("p1-01.png")
+    s.put("p19-01.png")
+    s.put("p19-02.png")
+    return s
+
+
+@screen("guide")
+def guide(f):
+    s = level_screen(f)
+    s.dim(128)
+    s.put("p25-01.png", (W / 2, H - 0.25 * H))
+    s.put("p25-08.png", (20 + (2 * 80 + 40) * (680 / 720.0), 280 + 3 * 80 + 40), anchor=(0, 1))
+    return s
+
+
+@screen("explain")
+def explain(f):
+    s = level_screen(f)
+    s.dim(130)
+    pic = "p25-05-03.png"
+    h = f.img[pic].size[1]
+    c = s.put(pic, (W / 2, H / 2 - h))
+    s.put("p25-09.png", (c[0], c[1] + h / 2))
+    s.put("p9-23.png", (610 - 0, 140 + 60), rotate=180)
+    return s
+
+
+MANIFEST = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "manifest")
 
 
 if __name__ == "__main__":

@@ -27,7 +27,7 @@ def load_art(folder):
         sys.path.insert(0, folder)
     for fname in sorted(os.listdir(folder)):
         if fname.endswith(".py") and not fname.startswith("_"):
-            modname = "art_" + fname[:-3]
+            modname = fname[:-3]   # art modules may import each other by these names
             if modname in sys.modules:
                 continue
             spec = importlib.util.spec_from_file_location(modname, os.path.join(folder, fname))
