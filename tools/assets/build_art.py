@@ -14,6 +14,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from assetlib import gate  # noqa: E402
 from assetlib import manifest as mf  # noqa: E402
 from assetlib import registry, sheet  # noqa: E402
 from assetlib.draw import Canvas  # noqa: E402
@@ -65,19 +66,63 @@ def trim(img, keep_full):
     return img.crop((x0, y0, x1, y1)), (x0, y0, x1 - x0, y1 - y0)
 
 
-def frame_record(rows, row, img):
-    keep_full = row.mode_kind in ("free", "local") or "notrim" in row.forms
-    timg, (tx, ty, tw, th) = trim(img, keep_full)
-    cx, cy = mf.canvas_centre(rows, row.name)            # canvas point of the box centre (y up)
-    # centre of the trimmed image on the canvas
-    tcx = cx + (tx + tw / 2.0 - row.w / 2.0)
-    tcy = cy - (ty + th / 2.0 - row.h / 2.0)
-    if "anchor-bottom" in row.forms:   # the game anchors it at its bottom middle: record that point
-        tcy -= th / 2.0
-    sw, sh = mf.source_size(rows, row.name)
-    return {"name": row.name, "image": timg, "offset": (tcx - sw / 2.0, tcy - sh / 2.0),
-            "source_size": (sw, sh), "color_rect": (tcx - tw / 2.0, sh - tcy - th / 2.0, tw, th),
-            "trim": (tx, ty, tw, th)}
+def trimmed(rows, results):
+    """name -> (trimmed image, shown-point offset from the box centre in design pixels, y down, trim rect)."""
+    out = {}
+    for name, img, _ in results:
+        row = rows[name]
+        if row.kind != "frame":
+            continue
+        keep_full = row.mode_kind in ("free", "local") or "notrim" in row.forms
+        timg, (tx, ty, tw, th) = trim(img, keep_full)
+        dx, dy = tx + tw / 2.0 - row.w / 2.0, ty + th / 2.0 - row.h / 2.0
+        if "anchor-bottom" in row.forms:   # the game anchors it at its bottom middle: record that point
+            dy += th / 2.0
+        out[name] = (timg, (dx, dy), (tx, ty, tw, th))
+    return out
+
+
+def records(rows, trims):
+    """Position record (canvas point, y up) of every frame: where the game must find the image's shown
+    point so that the image appears where its manifest box puts it."""
+    rec = {}
+
+    def get(name, depth=0):
+        if name in rec:
+            return rec[name]
+        if depth > 20:
+            sys.exit(f"manifest: parent chain of {name} loops")
+        r = rows[name]
+        dx, dy = trims[name][1]
+        x, y = r.x + dx, r.y + dy                # shown point in the row's own space, y down
+        k = r.mode_kind
+        if k == "screen":
+            v = gate.screen_to_canvas(x, y)
+        elif k == "map":
+            v = gate.map_to_canvas(x, y, mf.MAP_CONTENT_H)
+        elif k == "rel":                         # canvas distance to the parent equals the design distance
+            p = rows[r.parent]
+            px, py = get(r.parent, depth + 1)
+            pdx, pdy = trims[r.parent][1]
+            v = (px + x - (p.x + pdx), py - (y - (p.y + pdy)))
+        elif k == "local":
+            v = (x, rows[r.parent].h - y)
+        else:
+            v = (r.w / 2.0 + dx, r.h / 2.0 - dy)
+        rec[name] = v
+        return v
+    for name in trims:
+        get(name)
+    return rec
+
+
+def frame_record(rows, name, trim_info, rec):
+    timg, _, (tx, ty, tw, th) = trim_info
+    sw, sh = mf.source_size(rows, name)
+    rx, ry = rec          # the gate reads the position record as sourceSize / 2 + offset
+    cy = ry + (th / 2.0 if "anchor-bottom" in rows[name].forms else 0.0)
+    return {"name": name, "image": timg, "offset": (rx - sw / 2.0, ry - sh / 2.0), "source_size": (sw, sh),
+            "color_rect": (rx - tw / 2.0, sh - cy - th / 2.0, tw, th)}
 
 
 def main():
@@ -116,6 +161,8 @@ def main():
             img.save(os.path.join(a.out, name.replace("/", "_")))
         return
     missing = sorted(n for n, _, ph in results if ph)
+    trims = trimmed(rows, results)
+    rec = records(rows, trims)
     per_sheet = {}
     for name, img, _ in results:
         row = rows[name]
@@ -124,7 +171,7 @@ def main():
             os.makedirs(os.path.dirname(path), exist_ok=True)
             img.save(path, optimize=False, compress_level=6)
         else:
-            per_sheet.setdefault(row.sheet, []).append(frame_record(rows, row, img))
+            per_sheet.setdefault(row.sheet, []).append(frame_record(rows, name, trims[name], rec[name]))
     os.makedirs(os.path.join(a.out, "sheets"), exist_ok=True)
     for s, frames in sorted(per_sheet.items()):
         try:

@@ -96,35 +96,6 @@ def load(folder):
     return rows
 
 
-def design_screen_centre(rows, name, _depth=0):
-    """Where the image's box centre belongs in its space (screen, map content or parent image)."""
-    r = rows[name]
-    return (r.x, r.y)
-
-
-def canvas_centre(rows, name, _depth=0):
-    """Canvas point (y up) where the centre of the image's design box must be recorded.
-
-    For free images: the centre of their own box. For local images: the point inside the parent's image
-    with the parent's bottom-left corner as origin."""
-    if _depth > 20:
-        raise ManifestError(f"parent chain of '{name}' loops")
-    r = rows[name]
-    k = r.mode_kind
-    if k == "screen":
-        return gate.screen_to_canvas(r.x, r.y)
-    if k == "map":
-        return gate.map_to_canvas(r.x, r.y, MAP_CONTENT_H)
-    if k == "rel":
-        p = rows[r.parent]
-        pcx, pcy = canvas_centre(rows, r.parent, _depth + 1)
-        return (pcx + (r.x - p.x), pcy - (r.y - p.y))
-    if k == "local":
-        p = rows[r.parent]
-        return (r.x, p.h - r.y)
-    return (r.w / 2.0, r.h / 2.0)
-
-
 def source_size(rows, name):
     """Untrimmed size written as sourceSize: the design canvas for placed images, the own box otherwise."""
     r = rows[name]
