@@ -14,6 +14,8 @@ import os
 import sys
 import zlib
 
+from PIL import Image
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from assetlib import gate  # noqa: E402
 from assetlib import manifest as mf  # noqa: E402
@@ -67,7 +69,6 @@ def main():
             if not os.path.isfile(tpath):
                 errors.append(f"{f}: texture {tex} missing")
                 continue
-            from PIL import Image
             with Image.open(tpath) as im:
                 tw, th = im.size
             if tw > 2048 or th > 2048:
@@ -116,7 +117,8 @@ def main():
     vv = os.path.join(root, "vvfiles.dat")
     if os.path.isfile(vv):
         try:
-            listed = [ln for ln in zlib.decompress(open(vv, "rb").read()).decode("utf-8").split("\n") if ln]
+            with open(vv, "rb") as fh:
+                listed = [ln for ln in zlib.decompress(fh.read()).decode("utf-8").split("\n") if ln]
             if listed != listing(root):
                 extra = sorted(set(listed) ^ set(listing(root)))
                 errors.append("vvfiles.dat does not match the folder: " + ", ".join(extra[:10]))
@@ -125,8 +127,9 @@ def main():
 
     # names used by code
     if a.names:
-        for ln in open(a.names, encoding="utf-8"):
-            n = ln.strip()
+        with open(a.names, encoding="utf-8") as fh:
+            used = [ln.strip() for ln in fh]
+        for n in used:
             if n and (n[:-1] if n.endswith(".png1") else n) not in rows:
                 errors.append(f"name used by the code is not in the manifest: {n}")
 
