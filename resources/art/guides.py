@@ -57,13 +57,13 @@ def card(cv, row):
     pics = _pictos(row.name)
     if row.name.startswith("p26"):
         from hud import PROP_ICONS
-        PROP_ICONS[1](cv, 90, 100, 46)
-    for i, fn in enumerate(pics):
-        _small(cv, fn, 86 + (i - (len(pics) - 1) / 2) * 64 if len(pics) > 1 else 86, cv.h / 2 - 8, 96 if len(pics) == 1 else 60)
+        PROP_ICONS[1](cv, 112, 104, 56)
+    n = len(pics)
+    for i, fn in enumerate(pics):      # the picture side: up to three small pictures in a 200-wide column
+        _small(cv, fn, 112 + (i - (n - 1) / 2) * 62, cv.h / 2 - 8, 108 if n == 1 else (76 if n == 2 else 58))
     if not pics and not row.name.startswith("p26"):
-        icon_star(cv, 86, cv.h / 2 - 8, 44)
-    text_x = 340 if pics or row.name.startswith("p26") else 340
-    cv.lines(lines, text_x, cv.h / 2 - 8, 32, fill=(255, 255, 255), max_w=380)
+        icon_star(cv, 112, cv.h / 2 - 8, 48)
+    cv.lines(lines, 400, cv.h / 2 - 8, 36, fill=(255, 255, 255), max_w=370)
 
 
 for _r in ROWS.values():
