@@ -102,12 +102,45 @@ def _pond(cv, x, y, rx, ry):
     cv.shape(lambda c: c.ellipse(x - rx * 0.3, y - ry * 0.3, rx * 0.3, ry * 0.15), (255, 255, 255, 120))
 
 
+def _clear_of_road(x, y, margin):
+    return all((x - rx) ** 2 + (y - ry) ** 2 > margin * margin for rx, ry in ROAD[::3])
+
+
+def _scenery(cv, top, kind, seed):
+    """Trees, bushes and candy along the sides and between the runs, kept clear of the road."""
+    rnd = prng(seed)
+    placed = 0
+    for _ in range(400):
+        if placed >= 34:
+            break
+        x = rnd() * cv.w
+        y = 60 + rnd() * (cv.h - 120)
+        s = 0.7 + rnd() * 0.6
+        if not _clear_of_road(x, y + top, 70 + 40 * s):
+            continue
+        placed += 1
+        w, h = int(70 * s), int(100 * s)
+        sub = cv.sub(w, h)
+        if kind == "meadow":
+            _tree(sub, w, h) if rnd() < 0.6 else _tree(sub, w, h, pine=True)
+        elif kind == "candy":
+            _tree(sub, w, h, lolly=True) if rnd() < 0.6 else _tree(sub, w, h, palm=True)
+        else:
+            _tree(sub, w, h, pine=True)
+            sub.ctx.set_operator(__import__("cairo").OPERATOR_ATOP)
+            sub.ctx.rectangle(0, 0, w, h * 0.45)
+            sub.fill((255, 255, 255, 150))
+        cv.soft_shadow(lambda c, a=x, b=y, r=w: c.ellipse(a, b + h / 2 - 4, r * 0.4, 8), 0, 0, 3, 70)
+        cv.paste(sub.image(), int(x - w / 2), int(y - h / 2))
+
+
 def background(cv, picture):
     top = TOPS[picture]
     _ground_fill(cv, top)
     _hills(cv, top, 11 + picture)
     kind = {1: "meadow", 2: "candy", 3: "sky"}[picture]
     _scatter(cv, top, 31 + picture, kind)
+    _scenery(cv, top, kind, 51 + picture)
     if picture == 1:
         _pond(cv, 620, 1500, 110, 48)
         _pond(cv, 90, 720, 80, 36)
