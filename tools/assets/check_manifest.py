@@ -1,16 +1,21 @@
 #!/usr/bin/env python3
 """Checks a built resource folder against the manifest.
 
-Usage: check_manifest.py --manifest DIR --resources DIR [--require KIND,KIND...] [--names FILE]
+Usage: check_manifest.py --manifest DIR [--resources DIR] [--require KIND,KIND...] [--names FILE]
+                         [--code DIR...]
 Checks: every listed name of a required kind exists (frames in their sheet, files on disk); sheets are
 format 2, at most 2048 x 2048 and their frames lie inside the texture; every png1 frame lands where the
 manifest puts it (gate of design mode 0, 720 x 1280 screen; its trimmed image must lie inside its design
 box); vvfiles.dat inflates to exactly the folder's files. --names FILE: one name per line that the code
-uses ("x.png1" means frame "x.png"); each must be listed. Missing names of other kinds are reported only.
+uses ("x.png1" means frame "x.png"); each must be listed. --code DIR...: every string literal of the C++
+sources there that names a picture, sound or particle file must be listed; a printf pattern ("p9-%d.png1")
+must match at least one listed name, and a bare sound name also counts as "music/" + name.
+Missing names of other kinds are reported only.
 Exit status 1 on any failure.
 """
 import argparse
 import os
+import re
 import sys
 import zlib
 
@@ -45,16 +50,60 @@ def placed_centre(rows, name, recs):
     return None
 
 
+LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*\.(?:png1?|wav|mp3|plist|fnt|ini|tmx))"')
+PRINTF = re.compile(r"%(0?\d*)([ds])")
+
+
+def code_names(dirs):
+    """(file, name) of every resource-like string literal in the C++ sources of the folders."""
+    out = []
+    for d in dirs:
+        for base, _, files in os.walk(d):
+            for f in sorted(files):
+                if f.endswith((".cpp", ".h", ".hpp", ".cc")):
+                    path = os.path.join(base, f)
+                    with open(path, encoding="utf-8", errors="replace") as fh:
+                        for m in LITERAL.finditer(fh.read()):
+                            out.append((path, m.group(1)))
+    return out
+
+
+def name_matches(name, listed):
+    if name.endswith(".png1"):
+        name = name[:-1]
+    candidates = [name, "music/" + name]
+    if "%" not in name:
+        return any(c in listed for c in candidates)
+    for c in candidates:
+        rx = re.compile("^" + PRINTF.sub(lambda m: r"\d+" if m.group(2) == "d" else ".+",
+                                         re.escape(c).replace("\\%", "%")) + "$")
+        if any(rx.match(n) for n in listed):
+            return True
+    return False
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--manifest", required=True)
-    ap.add_argument("--resources", required=True)
+    ap.add_argument("--resources")
     ap.add_argument("--require", default="frame,image,data")
     ap.add_argument("--names")
+    ap.add_argument("--code", nargs="*", default=[])
     a = ap.parse_args()
     required = set(a.require.split(","))
     errors, notes = [], []
     rows = mf.load(a.manifest)
+    if a.code:
+        bad = [(p, n) for p, n in code_names(a.code) if not name_matches(n, rows)]
+        for p, n in bad:
+            print(f"error: {p}: '{n}' is not in the manifest")
+        print(f"checked the names used by the code: {len(bad)} unknown")
+        if not a.resources:
+            sys.exit(1 if bad else 0)
+        if bad:
+            errors.append(f"{len(bad)} names used by the code are not in the manifest")
+    if not a.resources:
+        sys.exit("--resources or --code is required")
     root = a.resources
 
     # sheets

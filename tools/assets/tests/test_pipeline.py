@@ -176,6 +176,18 @@ class BuildAndCheckTest(unittest.TestCase):
         self.assertIn("frame close.png missing", r.stdout)
         self.assertIn("vvfiles.dat does not match", r.stdout)
 
+    def test_names_in_code_must_be_listed(self):
+        src = os.path.join(self.tmp, "code")
+        os.makedirs(src, exist_ok=True)
+        write(os.path.join(src, "ok.cpp"), 'create("panel.png1"); sprintf(b, "pie%s.png1", "ce"); create("piece.png");\n')
+        r = run(os.path.join(TOOLS, "check_manifest.py"), "--manifest", self.man, "--code", src)
+        self.assertEqual(r.returncode, 0, r.stdout)
+        write(os.path.join(src, "bad.cpp"), 'create("panel2.png1"); sprintf(b, "p%d-x.png1", 3);\n')
+        r = run(os.path.join(TOOLS, "check_manifest.py"), "--manifest", self.man, "--code", src)
+        self.assertEqual(r.returncode, 1)
+        self.assertIn("'panel2.png1' is not in the manifest", r.stdout)
+        self.assertIn("'p%d-x.png1' is not in the manifest", r.stdout)
+
     def test_broken_manifest_is_reported_not_crashed(self):
         bad = os.path.join(self.tmp, "bad")
         os.makedirs(bad, exist_ok=True)
