@@ -52,14 +52,19 @@ art("p6-03-01.png")(lambda cv, row: _counter(cv, "TIME", "teal", clock=True))
 
 
 @art("p6-04.png")
-def score_bar(cv, row):
+def score_card(cv, row):
+    """Score row on top (label at (210, 58) of the 500 x 196 box), the goal icons' tray below."""
     light, base, dark = PALETTE["purple"]
-    cv.shape(lambda c: c.rrect(6, 8, 380, 64, 32), cv.vgrad(8, 72, [(0, light), (0.5, base), (1, dark)]), INK, 2.5,
-             shadow=(0, 5, 4, 100), gloss=0.4, inner=(lighten(light, 0.4) + (160,), 3))
-    cv.text("SCORE", 62, 40, 24)
-    window(cv, 110, 18, 152, 44)     # the score lands at (186, 40): the centre moved 10 left
-    for x in (298, 338, 378):        # slots of the HUD stars p6-05..07
-        cv.shape(lambda c, a=x: c.star(a, 41, 17, 8, smooth=2), (70, 40, 110, 170), (255, 255, 255, 150), 1)
+    cv.shape(lambda c: c.rrect(6, 8, 488, 180, 34), cv.vgrad(8, 188, [(0, light), (0.35, base), (1, dark)]), INK, 2.5,
+             shadow=(0, 5, 4, 100), inner=(lighten(light, 0.4) + (160,), 3))
+    cv.shape(lambda c: c.rrect(14, 14, 472, 40, 20), (255, 255, 255, 50))
+    cv.text("SCORE", 66, 58, 24)
+    window(cv, 126, 38, 168, 42)
+    for x in (374, 416, 458):        # slots of the HUD stars p6-05..07
+        cv.shape(lambda c, a=x: c.star(a, 58, 18, 8.5, smooth=2), (70, 40, 110, 170), (255, 255, 255, 150), 1)
+    cv.shape(lambda c: c.rrect(16, 88, 468, 92, 26), cv.vgrad(88, 180, [(0, (60, 30, 100, 150)), (1, (90, 50, 140, 150))]),
+             (255, 255, 255, 150), 1.2, inner=((20, 0, 40, 110), 4))
+    cv.text("GOALS", 66, 128, 20, fill=(255, 230, 255))
 
 
 for _k in (5, 6, 7):

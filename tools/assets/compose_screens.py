@@ -129,7 +129,7 @@ def level_screen(f, stars=2, goals=3):
     p = s.put("p6-03.png")
     s.label("25", p, 40, offset=(0, -12))
     sp = s.put("p6-04.png")
-    s.label("12400", sp, 30, offset=(-10, 0))
+    s.label("12400", sp, 30, offset=(-50, 40))
     for k in range(1, stars + 1):
         s.put(f"p6-0{k + 4}.png")
     icons = ["p10-03.png", "p9-03.png", "p9-10.png", "p9-05.png"][:goals]
