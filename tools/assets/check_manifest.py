@@ -9,7 +9,8 @@ manifest puts it (gate of design mode 0, 720 x 1280 screen; its trimmed image mu
 box); vvfiles.dat inflates to exactly the folder's files. --names FILE: one name per line that the code
 uses ("x.png1" means frame "x.png"); each must be listed. --code DIR...: every string literal of the C++
 sources there that names a picture, sound or particle file must be listed; a printf pattern ("p9-%d.png1")
-must match at least one listed name, and a bare sound name also counts as "music/" + name.
+must match at least one listed name, and a bare sound name also counts as "music/" + name. Names the
+code uses that are no resource files are listed with kind "reference".
 Missing names of other kinds are reported only.
 Exit status 1 on any failure.
 """
@@ -64,7 +65,8 @@ def code_names(dirs):
                     path = os.path.join(base, f)
                     with open(path, encoding="utf-8", errors="replace") as fh:
                         for m in LITERAL.finditer(fh.read()):
-                            out.append((path, m.group(1)))
+                            if not m.group(1).startswith("."):     # a bare suffix such as ".png"
+                                out.append((path, m.group(1)))
     return out
 
 
