@@ -124,12 +124,13 @@ def day_tile(cv, day, open_):
     w = cv.w
     cv.shape(lambda c: c.rrect(8, 8, w - 16, 180, 30), cv.vgrad(8, 188, [(0, light), (1, dark)]), INK, 2.5,
              shadow=(0, 5, 4, 100), gloss=0.35, inner=((255, 255, 255, 150), 3))
-    cv.text(f"DAY {day}", w / 2, 36, 30)
+    cv.text(f"DAY {day}" if day < 7 else "DAY 7 - BIG PRIZE!", w / 2, 36, 30)
+    gems = min(day, 3) if day < 7 else 7
     if open_:
-        for i in range(min(day, 3)):
-            icon_gem(cv, w / 2 + (i - (min(day, 3) - 1) / 2) * 30, 86, 22)
+        for i in range(gems):
+            icon_gem(cv, w / 2 + (i - (gems - 1) / 2) * (30 if day < 7 else 40), 86, 22 if day < 7 else 24)
     else:
-        icon_lock(cv, w / 2, 86, 22)
+        icon_lock(cv, w / 2, 86, 24)
     window(cv, w / 2 - 52, 126, 104, 48, 22)     # the reward label lands 50 below the centre
 
 
