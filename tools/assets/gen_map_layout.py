@@ -84,20 +84,20 @@ def main():
     print("# anchor-bottom: the game anchors the part at its bottom middle, so its bottom is recorded.")
     for k, (x, y_up) in enumerate(level_points(), 1):
         print("\t".join(map(str, [f"p24-{k:02d}.png", "frame", "map", "map", x, MAP_CONTENT_H - y_up, 4, 4,
-                                  "png1 notrim", f"position of the level {k} button", "5.2 createLv"])))
+                                  "png1 notrim", f"position of the level {k} button", "PageMap:createLv"])))
     for n, (band, (bw, bh, theme, parts)) in enumerate(zip(BANDS, GROUPS), 1):
         y_up = FIRST_Y_UP + band * ROW_GAP + ROW_GAP / 2
         x = 250 if band % 2 == 0 else 470
         by = MAP_CONTENT_H - y_up
         print("\t".join(map(str, [f"p23-{n:02d}.png", "frame", "map", "map", x, int(by), bw, bh, "png1",
-                                  f"decoration {n}: {theme}", "5.2 decorations"])))
+                                  f"decoration {n}: {theme}", "PageMap:decorations"])))
         for p, (dx, dy, w, h, pt) in enumerate(parts, 1):
             g, pi = n - 1, p - 1
             anim = "pulse" if (g, pi) in PULSE else ("drift" if g == 5 else "sway")
             forms = "png1 anchor-bottom" if anim == "sway" else "png1"
             print("\t".join(map(str, [f"p23-{n:02d}-{p:02d}.png", "frame", "map", f"rel:p23-{n:02d}.png",
                                       x + dx, int(by) + dy, w, h, forms, f"decoration {n} part {p}: {pt} ({anim})",
-                                      "5.2 decorations"])))
+                                      "PageMap:decorations"])))
 
 
 if __name__ == "__main__":
