@@ -114,3 +114,15 @@ if(PROJECT_BUILD_TESTS)
   add_test(NAME media_check_catches_faults
            COMMAND ${media_python} "${MEDIA_TOOLS}/media_check_test.py")
 endif()
+
+# Hand the files to the resource folder's list (vvfiles.dat) and have the manifest check require them.
+if(COMMAND resources_register)
+  set(media_resource_paths "")
+  foreach(output ${media_outputs})
+    if(output MATCHES "^${MEDIA_OUT}/(.*)$")
+      list(APPEND media_resource_paths "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  resources_register(resources_media ${media_resource_paths})
+  set_property(GLOBAL APPEND PROPERTY RESOURCES_REQUIRED_KINDS sound particle particle_texture)
+endif()

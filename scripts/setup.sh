@@ -19,9 +19,9 @@ packages=(
   # test data: zstd-compressed tile maps
   zstd
   # asset pipeline: vector art, sounds
-  librsvg2-dev libcairo2-dev sox
+  librsvg2-dev libcairo2-dev sox python3-cairo python3-pil fonts-league-spartan fonts-comfortaa
   # asset pipeline: sound synthesis and MP3 (encode, decode in tests), particle textures, bitmap fonts
-  python3-numpy python3-pil lame libsox-fmt-mp3
+  python3-numpy lame libsox-fmt-mp3
 )
 
 missing=()

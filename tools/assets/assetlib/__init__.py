@@ -1,0 +1,1 @@
+"""Asset pipeline library: manifest reading, layout-gate arithmetic, drawing, trimming, packing, sheets."""
