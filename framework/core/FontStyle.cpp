@@ -1,7 +1,6 @@
 // Font style and label correction entries; see FontStyle.h.
 #include "framework/core/FontStyle.h"
 
-#include <cctype>
 #include <cstddef>
 #include <cstdio>
 #include <string_view>
@@ -47,26 +46,31 @@ std::vector<std::string> rawFields(const std::string& value) {
 // modifier or '*' (flags, a width and a precision of up to 3 digits each allowed), so that formatting
 // it with one int reads nothing else.
 bool takesOneInteger(const std::string& pattern) {
+    std::size_t i = 0;
+    // Skips characters of set; false when there were more than most of them.
+    const auto skip = [&](std::string_view set, std::size_t most) {
+        std::size_t count = 0;
+        for (; i < pattern.size() && set.find(pattern[i]) != std::string_view::npos; ++i) ++count;
+        return count <= most;
+    };
+    constexpr std::string_view kDigits = "0123456789";
     int conversions = 0;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] != '%') continue;
-        if (++i < pattern.size() && pattern[i] == '%') continue;
-        while (i < pattern.size() && std::string_view("-+ #0").find(pattern[i]) != std::string_view::npos)
+    while (i < pattern.size()) {
+        if (pattern[i++] != '%') continue;
+        if (i < pattern.size() && pattern[i] == '%') {
             ++i;
-        for (int digits = 0; i < pattern.size() && std::isdigit(static_cast<unsigned char>(pattern[i]));
-             ++digits, ++i) {
-            if (digits == 3) return false;
+            continue;
         }
+        skip("-+ #0", pattern.size());
+        if (!skip(kDigits, 3)) return false;
         if (i < pattern.size() && pattern[i] == '.') {
             ++i;
-            for (int digits = 0; i < pattern.size() && std::isdigit(static_cast<unsigned char>(pattern[i]));
-                 ++digits, ++i) {
-                if (digits == 3) return false;
-            }
+            if (!skip(kDigits, 3)) return false;
         }
         if (i == pattern.size() || std::string_view("diouxX").find(pattern[i]) == std::string_view::npos)
             return false;
         if (++conversions > 1) return false;
+        ++i;
     }
     return true;
 }

@@ -31,13 +31,18 @@ protected:
         player = VVPlayer::getInstance();
         player->setSoundEnableFunc([this] { return sound; });
         player->setMusicEnableFunc([this] { return music; });
-        player->firstCheckDone = false;
+        startAfresh();
     }
     void TearDown() override {
         player->setSoundEnableFunc(nullptr);
         player->setMusicEnableFunc(nullptr);
         Director::resetInstance();
         AudioEngine::setInstance(nullptr);
+    }
+    // As before the first frame of the process.
+    void startAfresh() {
+        player->firstCheckDone = false;
+        player->lastSoundState = player->lastMusicState = false;
     }
     void frame() { Director::getInstance()->mainLoop(kFrame); }
     // The operations recorded since the last call.
@@ -130,7 +135,7 @@ TEST_F(Player, FirstFrameStopsWhateverIsOffThenOnlyChangesStop) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "sound " << c.sound << ", music " << c.music);
-        player->firstCheckDone = false;
+        startAfresh();
         sound = c.sound;
         music = c.music;
         frame();
