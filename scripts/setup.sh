@@ -16,8 +16,12 @@ packages=(
   fonts-dejavu-core fonts-wqy-microhei
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb xauth openssl
+  # test data: zstd-compressed tile maps
+  zstd
   # asset pipeline: vector art, sounds
-  librsvg2-dev libcairo2-dev sox lame
+  librsvg2-dev libcairo2-dev sox
+  # asset pipeline: sound synthesis and MP3 (encode, decode in tests), particle textures, bitmap fonts
+  python3-numpy python3-pil lame libsox-fmt-mp3
 )
 
 missing=()

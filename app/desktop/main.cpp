@@ -1,22 +1,55 @@
-// The desktop game's entry point: command-line flags, then the engine's application loop.
+// The desktop game's entry point: command-line flags, then the SDL application loop in a window, or
+// offscreen when asked (--headless) or when there is no display.
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <string_view>
 
+#include "DemoScene.h"
+#include "engine/backend/sdl/SdlApplication.h"
+
 namespace {
+
+constexpr unsigned DEFAULT_SCREENSHOT_FRAMES = 60;
+constexpr int DEFAULT_OFFSCREEN_WIDTH = 720, DEFAULT_OFFSCREEN_HEIGHT = 1280;
 
 void printHelp() {
     std::puts(
         "usage: tilepop [options]\n"
-        "  --help        show this text\n"
-        "  --version     show the version\n");
+        "  --help             show this text\n"
+        "  --version          show the version\n"
+        "  --headless         run offscreen, without a window (the default when there is no display)\n"
+        "  --frames N         run N frames, then quit (offscreen default: 60)\n"
+        "  --screenshot FILE  write the last frame as a PNG file (runs 60 frames unless --frames says)\n"
+        "  --width W          window width in points, or frame width offscreen (default 450; 720 offscreen)\n"
+        "  --height H         window height in points, or frame height offscreen (default 800; 1280 "
+        "offscreen)\n");
 }
 
-}  // namespace
+std::optional<long> parseNumber(const char* text, long low, long high) {
+    long value = 0;
+    std::string_view view(text);
+    auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), value);
+    if (error != std::errc() || end != view.data() + view.size() || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
 
-int main(int argc, char** argv) {
+struct Options {
+    engine::SdlAppConfig config;
+    bool headless = false, sizeGiven = false;
+};
+
+// Parses the flags; returns an exit code when the program should stop here.
+std::optional<int> parse(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
+        auto value = [&]() -> const char* {
+            if (i + 1 >= argc) return nullptr;
+            return argv[++i];
+        };
         if (arg == "--help") {
             printHelp();
             return 0;
@@ -25,9 +58,78 @@ int main(int argc, char** argv) {
             std::printf("tilepop %s\n", TILEPOP_VERSION);
             return 0;
         }
+        if (arg == "--headless") {
+            options.headless = true;
+            continue;
+        }
+        if (arg == "--frames" || arg == "--width" || arg == "--height" || arg == "--screenshot") {
+            const char* text = value();
+            if (!text) {
+                std::fprintf(stderr, "tilepop: %s needs a value (see --help)\n", argv[i]);
+                return 2;
+            }
+            if (arg == "--screenshot") {
+                options.config.screenshotPath = text;
+                continue;
+            }
+            auto number = arg == "--frames" ? parseNumber(text, 1, 10'000'000) : parseNumber(text, 16, 8192);
+            if (!number) {
+                std::fprintf(stderr, "tilepop: bad value for %s: %s (see --help)\n", argv[i - 1], text);
+                return 2;
+            }
+            if (arg == "--frames") {
+                options.config.frames = static_cast<unsigned>(*number);
+            } else {
+                (arg == "--width" ? options.config.width : options.config.height) = static_cast<int>(*number);
+                options.sizeGiven = true;
+            }
+            continue;
+        }
         std::fprintf(stderr, "tilepop: unknown option %s (see --help)\n", argv[i]);
         return 2;
     }
-    std::puts("tilepop: the game is not built yet; nothing to run.");
-    return 0;
+    return std::nullopt;
+}
+
+int exitCode(engine::SdlApplication::Result result) {
+    return result == engine::SdlApplication::Result::Finished ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (auto code = parse(argc, argv, options)) return *code;
+    engine::SdlAppConfig& config = options.config;
+    if (!config.screenshotPath.empty() && config.frames == 0) config.frames = DEFAULT_SCREENSHOT_FRAMES;
+
+    bool offscreen = options.headless;
+    if (!offscreen && !engine::SdlApplication::hasDisplay()) {
+        std::fputs("tilepop: no display (DISPLAY and WAYLAND_DISPLAY are unset); running headless\n", stderr);
+        offscreen = true;
+    }
+    demo::DemoApplication app;
+    engine::SdlApplication::Result result = engine::SdlApplication::Result::NoDisplay;
+    if (!offscreen) {
+        engine::SdlApplication window(config);
+        result = window.run(app);
+        if (result == engine::SdlApplication::Result::NoDisplay) {
+            std::fputs("tilepop: no window could be opened; running headless\n", stderr);
+            offscreen = true;
+        }
+    }
+    if (offscreen) {
+        config.offscreen = true;
+        if (!options.sizeGiven) {
+            config.width = DEFAULT_OFFSCREEN_WIDTH;
+            config.height = DEFAULT_OFFSCREEN_HEIGHT;
+        }
+        engine::SdlApplication headless(config);
+        result = headless.run(app);
+        std::printf("tilepop: ran %u frames headless\n", headless.getFramesRun());
+    }
+    if (result == engine::SdlApplication::Result::Finished && !config.screenshotPath.empty()) {
+        std::printf("tilepop: screenshot written to %s\n", config.screenshotPath.c_str());
+    }
+    return exitCode(result);
 }

@@ -1,7 +1,11 @@
 #include "engine/base/Value.h"
 
+#include <cmath>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 namespace engine {
@@ -15,13 +19,24 @@ const ValueMap kEmptyMap;
 std::string formatDouble(double v) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.17g", v);
-    // Prefer the shortest text that reads back to the same float, as editors write it.
+    // Prefer the shortest text that reads back to the same float, as editors write it: plain digits
+    // ("10", not "1e+01") wherever %g can give them, exponents only for very small or large numbers.
+    const bool plain = std::fabs(v) >= 1e-4 && std::fabs(v) < 1e15;
     for (int precision = 1; precision <= 17; ++precision) {
         char shorter[64];
         std::snprintf(shorter, sizeof shorter, "%.*g", precision, v);
+        if (plain && std::strchr(shorter, 'e')) continue;
         if (std::strtod(shorter, nullptr) == v) return shorter;
     }
     return buffer;
+}
+
+// Values read from files may be far outside int: clamp instead of the undefined conversion; NaN is 0.
+int saturatedInt(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (v <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
 }
 
 }  // namespace
@@ -43,8 +58,8 @@ int Value::asInt() const {
     switch (type()) {
         case Type::Bool: return std::get<bool>(data_) ? 1 : 0;
         case Type::Int: return std::get<int>(data_);
-        case Type::Float: return static_cast<int>(std::get<double>(data_));
-        case Type::String: return static_cast<int>(std::strtol(std::get<std::string>(data_).c_str(), nullptr, 10));
+        case Type::Float: return saturatedInt(std::get<double>(data_));
+        case Type::String: return saturatedInt(static_cast<double>(std::strtoll(std::get<std::string>(data_).c_str(), nullptr, 10)));
         default: return 0;
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/director/Director.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -31,6 +32,11 @@ bool LayerColor::init() {
     setColor({initialColor_.r, initialColor_.g, initialColor_.b});
     setOpacity(initialColor_.a);
     return true;
+}
+
+void LayerColor::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
+    renderer.drawRect(Rect(Vec2(), getContentSize()), {getDisplayedColor(), getDisplayedOpacity()}, nodeToWorld,
+                      BlendMode::Alpha);
 }
 
 }  // namespace engine

@@ -2,8 +2,8 @@
 // anchor in the centre, positioned by its bottom-left corner), and a colour layer that fills its content
 // rectangle with one colour. A colour layer's colour and opacity are its node colour and opacity (the
 // opacity starts as the colour's alpha); it does not pass its opacity on to its children unless cascading
-// is switched on, so a dimming layer (alpha 128) does not dim the panels placed on it. Drawing of the
-// colour layer belongs to the render backend. Depends on the director for the design size.
+// is switched on, so a dimming layer (alpha 128) does not dim the panels placed on it. Depends on the
+// director for the design size and on the renderer for drawing.
 #pragma once
 
 #include <optional>
@@ -30,6 +30,8 @@ public:
 
     // The colour with the node opacity as alpha.
     Color4B getColor4B() const { return {getColor(), getOpacity()}; }
+    // Fills the content rectangle with the displayed colour and opacity.
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
 private:
     Color4B initialColor_;

@@ -1,0 +1,20 @@
+// PNG and JPEG decoding and PNG encoding through SDL2_image: the desktop's ImageCodec.
+// Decoded images of any pixel format come out as straight-alpha RGBA. Main thread only.
+#pragma once
+
+#include "engine/render/Image.h"
+
+namespace engine {
+
+class SdlImageCodec : public ImageCodec {
+public:
+    SdlImageCodec();
+    ~SdlImageCodec() override;
+    SdlImageCodec(const SdlImageCodec&) = delete;
+    SdlImageCodec& operator=(const SdlImageCodec&) = delete;
+
+    bool decode(const std::vector<std::uint8_t>& bytes, Image& image, std::string& error) override;
+    bool encodePNG(const Image& image, std::vector<std::uint8_t>& bytes, std::string& error) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+// The SDL_Renderer backend of the render interface.
+//
+// Triangles go through SDL_RenderGeometry, so every affine transform draws exactly. Two targets: a
+// window (accelerated with vsync when the system offers it, else SDL's software renderer) and an
+// offscreen RGBA surface drawn by SDL's software renderer, which needs no display and no video
+// driver, so screenshots and pixel tests run anywhere.
+//
+// Premultiplied alpha uses SDL_ComposeCustomBlendMode where the renderer accepts it. The software
+// renderer does not: there a premultiplied draw uses a straight-alpha copy of the texture (made on
+// first use, dropped when the texture changes) with ordinary alpha blending, and the vertex colour is
+// un-premultiplied the same way. The results agree to rounding, except that texels with zero alpha
+// but non-zero colour (additive glow packed into premultiplied art) draw nothing.
+// SDL's software renderer turns triangle pairs that form an axis-aligned rectangle into rectangle
+// copies, and then loses a texture mapping turned by 90 degrees (a sprite rotated by a right angle,
+// a rotated sheet frame); such triangles are split at their centroid so they draw as triangles.
+// Needs SDL 2.0.18 or later. Main thread only.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class SdlRenderer : public Renderer {
+public:
+    // A software renderer on a width x height surface; null (and a logged line) on failure.
+    static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height);
+    // A renderer for the window (not owned); software when no accelerated one can be made.
+    static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, bool vsync);
+    ~SdlRenderer() override;
+
+    Size getFrameSize() const override;
+    Image readPixels() override;
+    TextureHandle createTexture(int width, int height, const std::uint8_t* rgba) override;
+    void updateTexture(TextureHandle texture, const std::uint8_t* rgba) override;
+    void destroyTexture(TextureHandle texture) override;
+
+    // Offscreen only: a new surface of this size (the old frame is lost); false on failure.
+    bool resizeOffscreen(int width, int height);
+    bool isOffscreen() const { return surface_ != nullptr; }
+    // True when presenting waits for the display's refresh (window renderers created with vsync).
+    bool hasVsync() const;
+    bool supportsPremultipliedBlending() const { return premultipliedMode_ != SDL_BLENDMODE_INVALID; }
+    std::string getBackendName() const;
+    SDL_Renderer* getSdlRenderer() const { return renderer_; }
+
+protected:
+    void onBeginFrame(Color4B clearColor) override;
+    void onEndFrame() override;
+    void submitTriangles(TextureHandle texture, const Vertex* vertices, std::size_t count,
+                         BlendMode blend) override;
+    void applyClip(const std::optional<PixelRect>& clip) override;
+
+private:
+    struct TextureEntry {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        std::vector<std::uint8_t> pixels;  // kept only for the premultiplied fallback
+        SDL_Texture* straight = nullptr;   // the fallback's straight-alpha copy, made on demand
+    };
+
+    SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
+    void detectBlendSupport();
+    SDL_Texture* uploadArgb(int width, int height, const std::uint8_t* rgba, bool unpremultiply);
+    SDL_Texture* straightCopy(TextureEntry& entry);
+    void destroyEntry(TextureEntry& entry);
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // the offscreen target, owned; null for a window
+    bool software_ = false;           // SDL's software renderer (offscreen, or a window without GPU)
+    SDL_BlendMode premultipliedMode_ = SDL_BLENDMODE_INVALID;  // composed mode, INVALID when unsupported
+    std::unordered_map<TextureHandle, TextureEntry> textures_;
+    TextureHandle nextHandle_ = 1;
+    std::vector<std::uint8_t> scratch_;  // pixel conversion buffer
+    std::vector<SDL_Vertex> vertices_;   // vertex conversion buffer
+};
+
+}  // namespace engine

@@ -1,0 +1,281 @@
+// Sprites drawn by the offscreen software renderer: transforms cover the right pixels, texture
+// rectangles, frames and flips pick the right texels, colour and opacity tint and cascade, blend
+// modes mix as stated; images and the texture cache handle files and bad input.
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/render/SpriteFrame.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
+#include "render_fixture.h"
+
+using namespace engine;
+using render_test::pixelNear;
+
+namespace {
+
+const Color4B RED{255, 0, 0, 255}, BLUE{0, 0, 255, 255}, GREEN{0, 255, 0, 255}, WHITE{255, 255, 255, 255};
+
+class SpriteRender : public render_test::RenderTest {
+protected:
+    Sprite* solidSprite(int w, int h, Color4B color) {
+        Texture2D* texture = Texture2D::create(Image::filled(w, h, color));
+        return Sprite::createWithTexture(texture);
+    }
+};
+
+struct TransformCase {
+    const char* name;
+    float rotation, skewX, skewY, scaleX, scaleY;
+    Vec2 anchor;
+};
+
+// Every pixel whose neighbourhood lies wholly inside (or outside) the sprite's transformed rectangle
+// must be sprite-coloured (or background); pixels on the edge may be either.
+TEST_F(SpriteRender, AffineTransformsCoverExactlyTheTransformedRectangle) {
+    const TransformCase cases[] = {
+        {"rotated 30", 30, 0, 0, 1, 1, {0.5f, 0.5f}},
+        {"rotated -120, corner anchor", -120, 0, 0, 1, 1, {0, 0}},
+        {"rotated 90", 90, 0, 0, 1, 1, {0.5f, 0.5f}},
+        {"skewed x 30", 0, 30, 0, 1, 1, {0.5f, 0.5f}},
+        {"skewed y -25 and rotated 15", 15, 0, -25, 1, 1, {0.5f, 0.5f}},
+        {"non-uniform scale, flipped", 10, 0, 0, 1.5f, -0.6f, {0.3f, 0.8f}},
+    };
+    for (const TransformCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sprite* sprite = solidSprite(40, 30, RED);
+        sprite->setAnchorPoint(c.anchor);
+        sprite->setPosition(80, 60);
+        sprite->setRotation(c.rotation);
+        sprite->setSkewX(c.skewX);
+        sprite->setSkewY(c.skewY);
+        sprite->setScale(c.scaleX, c.scaleY);
+        Image frame = drawFrame(sprite);
+        AffineTransform toNode = sprite->getWorldToNodeTransform();
+        auto inside = [&](float fx, float fy) {
+            Vec2 p = toNode.apply({fx, HEIGHT - fy});
+            return p.x >= 0 && p.x <= 40 && p.y >= 0 && p.y <= 30;
+        };
+        int covered = 0, mismatches = 0;
+        for (int y = 0; y < HEIGHT; ++y) {
+            for (int x = 0; x < WIDTH; ++x) {
+                float cx = x + 0.5f, cy = y + 0.5f;
+                int in = 0;
+                for (auto [dx, dy] : {std::pair{-1.2f, -1.2f}, {1.2f, -1.2f}, {-1.2f, 1.2f}, {1.2f, 1.2f}}) {
+                    in += inside(cx + dx, cy + dy);
+                }
+                if (in != 0 && in != 4) continue;
+                Color4B expected = in == 4 ? RED : render_test::BACKGROUND;
+                if (!render_test::near(frame.pixelAt(x, y), expected, 2)) ++mismatches;
+                covered += in == 4;
+            }
+        }
+        EXPECT_EQ(mismatches, 0);
+        EXPECT_GT(covered, 40 * 30 * std::abs(c.scaleX * c.scaleY) * 0.7f);
+    }
+}
+
+TEST_F(SpriteRender, SubRectangleFlipsAndRotatedFramesPickTheRightTexels) {
+    // Texture 2 x 1: red | blue.
+    Texture2D* pair = Texture2D::create(render_test::imageOf(2, 1, {RED, BLUE}));
+    // The same picture stored turned clockwise: a 1 x 2 texture, red on top, blue below.
+    Texture2D* turned = Texture2D::create(render_test::imageOf(1, 2, {RED, BLUE}));
+
+    struct Case {
+        const char* name;
+        Sprite* sprite;
+        bool flipX, flipY;
+        Color4B left, right;
+    } cases[] = {
+        {"whole texture", Sprite::createWithTexture(pair), false, false, RED, BLUE},
+        {"turned by the node", Sprite::createWithTexture(turned), false, false, RED, BLUE},
+        {"flipped x", Sprite::createWithTexture(pair), true, false, BLUE, RED},
+        {"flipped y only", Sprite::createWithTexture(pair), false, true, RED, BLUE},
+        {"right texel", Sprite::createWithTexture(pair, Rect(1, 0, 1, 1)), false, false, BLUE, BLUE},
+        {"rotated frame", Sprite::createWithSpriteFrame(SpriteFrame::create(turned, Rect(0, 0, 2, 1), true)),
+         false, false, RED, BLUE},
+        {"rotated frame flipped",
+         Sprite::createWithSpriteFrame(SpriteFrame::create(turned, Rect(0, 0, 2, 1), true)), true, false,
+         BLUE, RED},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.sprite, nullptr);
+        c.sprite->setFlippedX(c.flipX);
+        c.sprite->setFlippedY(c.flipY);
+        c.sprite->setPosition(30, 20);
+        if (c.sprite->getTexture() == turned && !c.sprite->isTextureRectRotated()) {
+            c.sprite->setRotation(-90);  // counter-clockwise: the top (red) comes to the left
+            c.sprite->setScale(20, 20);
+        } else {
+            c.sprite->setScale(40 / c.sprite->getContentSize().width, 20);
+        }
+        Image frame = drawFrame(c.sprite);
+        EXPECT_TRUE(pixelNear(frame, 15, frameY(20), c.left));
+        EXPECT_TRUE(pixelNear(frame, 45, frameY(20), c.right));
+        EXPECT_TRUE(pixelNear(frame, 55, frameY(20), render_test::BACKGROUND));
+    }
+}
+
+TEST_F(SpriteRender, TrimmedFrameSitsAtItsOffsetInsideTheOriginalSize) {
+    // A 10 x 10 picture trimmed to its 4 x 4 right-top part: offset (+3, +3) from the centre.
+    Texture2D* texture = Texture2D::create(Image::filled(4, 4, GREEN));
+    SpriteFrame* frame = SpriteFrame::create(texture, Rect(0, 0, 4, 4), false, Vec2(3, 3), Size(10, 10));
+    Sprite* sprite = Sprite::createWithSpriteFrame(frame);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getContentSize(), Size(10, 10));
+    sprite->setAnchorPoint({0, 0});
+    sprite->setScale(4);
+    sprite->setPosition(20, 20);
+    Image image = drawFrame(sprite);
+    EXPECT_TRUE(pixelNear(image, 20 + 4 * 8, frameY(20 + 4 * 8), GREEN));  // inside the trimmed part
+    EXPECT_TRUE(pixelNear(image, 20 + 4 * 4, frameY(20 + 4 * 4), render_test::BACKGROUND));  // trimmed away
+    EXPECT_TRUE(sprite->isFrameDisplayed(frame));
+}
+
+TEST_F(SpriteRender, ColourAndOpacityTintAndCascadeToChildrenOnlyWhenEnabled) {
+    for (bool cascade : {false, true}) {
+        SCOPED_TRACE(cascade ? "cascading" : "not cascading");
+        Node* parent = Node::create();
+        parent->setCascadeOpacityEnabled(cascade);
+        parent->setCascadeColorEnabled(cascade);
+        parent->setOpacity(128);
+        parent->setColor({255, 0, 255});
+        Sprite* child = solidSprite(20, 20, WHITE);
+        child->setAnchorPoint({0, 0});
+        child->setPosition(10, 10);
+        child->setColor({255, 255, 0});  // yellow tint: blue channel dropped
+        parent->addChild(child);
+        Image image = drawFrame(parent);
+        Color4B expected = cascade ? Color4B{128, 0, 0, 255} : Color4B{255, 255, 0, 255};
+        EXPECT_TRUE(pixelNear(image, 20, frameY(20), expected, 3));
+    }
+}
+
+TEST_F(SpriteRender, BlendModesMixWithTheBackgroundAsStated) {
+    const Color4B background{100, 200, 40, 255};
+    struct Case {
+        const char* name;
+        Color4B texel;
+        BlendMode mode;
+        bool premultiplied;
+        Color4B expected;
+    } cases[] = {
+        {"alpha", {255, 0, 0, 128}, BlendMode::Alpha, false, {178, 100, 20, 255}},
+        {"additive", {100, 20, 0, 255}, BlendMode::Additive, false, {200, 220, 40, 255}},
+        {"additive half", {100, 20, 0, 128}, BlendMode::Additive, false, {150, 210, 40, 255}},
+        {"premultiplied", {128, 0, 0, 128}, BlendMode::PremultipliedAlpha, true, {178, 100, 20, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Texture2D* texture = Texture2D::create(Image::filled(8, 8, c.texel));
+        texture->setPremultipliedAlpha(c.premultiplied);
+        Sprite* sprite = Sprite::createWithTexture(texture);
+        EXPECT_EQ(sprite->getBlendMode(), c.premultiplied ? BlendMode::PremultipliedAlpha : BlendMode::Alpha);
+        sprite->setBlendMode(c.mode);
+        sprite->setPosition(40, 40);
+        sprite->setScale(4);
+        Image image = drawFrame(sprite, background);
+        EXPECT_TRUE(pixelNear(image, 40, frameY(40), c.expected, 3));
+    }
+}
+
+TEST_F(SpriteRender, TexturelessRectangleDrawsItsColourAndEmptySpriteDrawsNothing) {
+    Sprite* box = Sprite::create();
+    Image empty = drawFrame(box);
+    EXPECT_TRUE(pixelNear(empty, 0, frameY(0), render_test::BACKGROUND));
+    box->setTextureRect(Rect(0, 0, 30, 20));
+    box->setColor({0, 0, 255});
+    box->setPosition(50, 50);
+    Image image = drawFrame(box);
+    EXPECT_TRUE(pixelNear(image, 50, frameY(50), BLUE));
+    EXPECT_TRUE(pixelNear(image, 50, frameY(62), render_test::BACKGROUND));
+}
+
+TEST_F(SpriteRender, TextureChangeAndChangedPixelsShowAtTheNextDraw) {
+    Texture2D* texture = Texture2D::create(Image::filled(4, 4, RED));
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    sprite->setPosition(30, 30);
+    sprite->setScale(5);
+    EXPECT_TRUE(pixelNear(drawFrame(sprite), 30, frameY(30), RED));
+    texture->updateWithImage(Image::filled(4, 4, GREEN));
+    EXPECT_TRUE(pixelNear(drawFrame(sprite), 30, frameY(30), GREEN));
+    sprite->setTexture(Texture2D::create(Image::filled(4, 4, BLUE)));
+    EXPECT_TRUE(pixelNear(drawFrame(sprite), 30, frameY(30), BLUE));
+    // A resized offscreen frame loses the old uploads; textures upload again.
+    ASSERT_TRUE(renderer_->resizeOffscreen(WIDTH, HEIGHT));
+    EXPECT_TRUE(pixelNear(drawFrame(sprite), 30, frameY(30), BLUE));
+}
+
+class ImageFiles : public render_test::RenderTest {
+protected:
+    std::filesystem::path dir_ =
+        std::filesystem::temp_directory_path() / ("render_sprite_test_" + std::to_string(::getpid()));
+    void SetUp() override {
+        RenderTest::SetUp();
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(dir_);
+        RenderTest::TearDown();
+    }
+};
+
+TEST_F(ImageFiles, PngRoundTripKeepsPixelsAndTheCacheLoadsAFileOnce) {
+    Image original = render_test::imageOf(3, 2, {RED, GREEN, BLUE, {10, 20, 30, 0}, {1, 2, 3, 128}, WHITE});
+    std::string path = (dir_ / "round.png").string();
+    ASSERT_TRUE(original.saveToPNG(path));
+    Image loaded;
+    ASSERT_TRUE(loaded.initWithFile(path));
+    ASSERT_EQ(loaded.getWidth(), 3);
+    ASSERT_EQ(loaded.getHeight(), 2);
+    for (int i = 0; i < 6; ++i) {
+        if (original.pixelAt(i % 3, i / 3).a == 0) continue;  // colour under zero alpha is not kept
+        EXPECT_EQ(loaded.pixelAt(i % 3, i / 3), original.pixelAt(i % 3, i / 3)) << i;
+    }
+    Texture2D* first = TextureCache::getInstance().addImage(path);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(TextureCache::getInstance().addImage(path), first);
+    Sprite* sprite = Sprite::create(path);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getTexture(), first);
+    EXPECT_EQ(sprite->getContentSize(), Size(3, 2));
+}
+
+TEST_F(ImageFiles, BrokenOrMissingFilesFailCleanly) {
+    std::string broken = (dir_ / "broken.png").string();
+    std::ofstream(broken) << "\x89PNG\r\n\x1a\n this is not an image";
+    std::string truncated = (dir_ / "truncated.png").string();
+    ASSERT_TRUE(Image::filled(64, 64, RED).saveToPNG(truncated));
+    std::filesystem::resize_file(truncated, std::filesystem::file_size(truncated) / 2);
+    for (const std::string& path : {broken, truncated, (dir_ / "missing.png").string()}) {
+        SCOPED_TRACE(path);
+        Image image;
+        EXPECT_FALSE(image.initWithFile(path));
+        EXPECT_TRUE(image.empty());
+        EXPECT_EQ(TextureCache::getInstance().addImage(path), nullptr);
+        EXPECT_EQ(Sprite::create(path), nullptr);
+    }
+    EXPECT_EQ(Sprite::createWithSpriteFrameName("no such frame"), nullptr);
+    EXPECT_FALSE(Image().saveToPNG((dir_ / "empty.png").string()));
+    EXPECT_TRUE(Image(2, 2, std::vector<std::uint8_t>(3)).empty());  // wrong pixel count
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SpriteRender, ColourLayerFillsItsRectangleWithItsColourAndOpacity) {
+    LayerColor* dim = LayerColor::create({0, 0, 255, 128}, 40, 30);
+    dim->setPosition(10, 10);
+    Sprite* panel = solidSprite(10, 10, RED);
+    panel->setPosition(20, 20);
+    dim->addChild(panel);  // no cascading by default: the panel stays opaque
+    Image image = drawFrame(dim, {255, 255, 255, 255});
+    EXPECT_TRUE(pixelNear(image, 45, frameY(35), {127, 127, 255, 255}, 3));
+    EXPECT_TRUE(pixelNear(image, 30, frameY(30), RED));
+    EXPECT_TRUE(pixelNear(image, 55, frameY(35), WHITE));
+}
+
+}  // namespace
