@@ -12,6 +12,13 @@
 #include "framework/util/TestAssert.h"
 #include "framework/util/TextEncoding.h"
 
+// INI configuration, font styles and the audio player.
+#include "framework/core/FontStyle.h"
+#include "framework/core/IniCache.h"
+#include "framework/core/IniParser.h"
+#include "framework/core/IniValues.h"
+#include "framework/core/VVPlayer.h"
+
 // Random numbers, storage and codecs.
 #include "framework/core/Base64.h"
 #include "framework/core/Checksum.h"
