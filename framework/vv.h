@@ -2,11 +2,13 @@
 #pragma once
 
 // Text encodings, strings, platform functions, diagnostics.
+#include "framework/util/ClassDataGetter.h"
 #include "framework/util/DebugHints.h"
 #include "framework/util/DebugSwitches.h"
 #include "framework/util/Log.h"
 #include "framework/util/MsgBox.h"
 #include "framework/util/OsServices.h"
+#include "framework/util/ScanLine.h"
 #include "framework/util/StepTimers.h"
 #include "framework/util/StringUtils.h"
 #include "framework/util/TestAssert.h"
