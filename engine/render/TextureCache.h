@@ -32,6 +32,11 @@ public:
     void removeUnusedTextures();
     void removeAllTextures();
     std::size_t size() const { return textures_.size(); }
+    // Calls visit(key, texture) for every cached texture, in key order; visit must not edit the cache.
+    template <typename Visit>
+    void forEachTexture(Visit&& visit) const {
+        for (const auto& [key, texture] : textures_) visit(key, *texture);
+    }
 
 private:
     TextureCache() = default;
