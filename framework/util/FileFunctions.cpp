@@ -31,13 +31,20 @@ std::string vv_fileGetResourceDir() {
 }
 
 std::string vv_fileGetSaveDir() {
-    static const std::string dir = vv_utf8ToGbk(withSlash(engine::FileUtils::getInstance().getWritablePath()));
+    static const std::string dir =
+        vv_utf8ToGbk(withSlash(engine::FileUtils::getInstance().getWritablePath()));
     return dir;
 }
 
-std::string vv_fileGetResourcePath(const std::string& name) { return vv_fileGetResourceDir() + name; }
-std::string vv_fileGetResourceFile(const std::string& name) { return vv_fileGetResourcePath(name); }
-std::string vv_fileGetSavePath(const std::string& name) { return vv_fileGetSaveDir() + name; }
+std::string vv_fileGetResourcePath(const std::string& name) {
+    return vv_fileGetResourceDir() + name;
+}
+std::string vv_fileGetResourceFile(const std::string& name) {
+    return vv_fileGetResourcePath(name);
+}
+std::string vv_fileGetSavePath(const std::string& name) {
+    return vv_fileGetSaveDir() + name;
+}
 
 std::vector<unsigned char> vv_fileGetResourceData(const std::string& name) {
     return engine::FileUtils::getInstance().getDataFromFile(vv_gbkToUtf8(vv_fileGetResourcePath(name)));

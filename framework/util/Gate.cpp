@@ -17,7 +17,9 @@ std::unordered_map<std::string, engine::Size> sizeRecords;
 std::unordered_map<std::string, std::string> plistRecords;
 
 // (float)(int)value, saturating instead of overflowing for points far outside the gate.
-float truncated(float value) { return static_cast<float>(vv::saturatingTruncate(value)); }
+float truncated(float value) {
+    return static_cast<float>(vv::saturatingTruncate(value));
+}
 
 }  // namespace
 

@@ -27,7 +27,9 @@ struct GateState {
 };
 GateState gate;
 
-const DesignMode& currentMode() { return kModes[gate.mode]; }
+const DesignMode& currentMode() {
+    return kModes[gate.mode];
+}
 
 engine::Size oriented(engine::Size portrait) {
     return vv_frameIsLandscape() ? engine::Size(portrait.height, portrait.width) : portrait;
@@ -40,7 +42,9 @@ void chooseMode(int mode) {
 
 }  // namespace
 
-engine::Size vv_gateDesignSize() { return oriented(currentMode().design); }
+engine::Size vv_gateDesignSize() {
+    return oriented(currentMode().design);
+}
 
 engine::Size vv_gateSize() {
     if (gate.size.width == 0) gate.size = oriented(currentMode().gate);
@@ -61,7 +65,15 @@ void vv_dsAutoSet() {
     view->setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::NoBorder);
 }
 
-void vv_gateSetDesignSize1280x720_960() { chooseMode(0); }
-void vv_gateSetDesignSize1280x720_1080() { chooseMode(1); }
-void vv_gateSetDesignSize1280x768() { chooseMode(2); }
-bool vv_gateIsDesignSizeChosen() { return gate.chosen; }
+void vv_gateSetDesignSize1280x720_960() {
+    chooseMode(0);
+}
+void vv_gateSetDesignSize1280x720_1080() {
+    chooseMode(1);
+}
+void vv_gateSetDesignSize1280x768() {
+    chooseMode(2);
+}
+bool vv_gateIsDesignSizeChosen() {
+    return gate.chosen;
+}

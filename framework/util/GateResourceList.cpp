@@ -45,7 +45,9 @@ std::vector<std::string> readList() {
     if (!files.isFileExist(kListName)) return {};
     std::optional<std::string> text = inflateList(files.getDataFromFile(kListName));
     if (!text) {
-        vv_msgBox(kListName, "%s cannot be inflated (not zlib or gzip, cut short, or too big); no resources are listed", kListName);
+        vv_msgBox(kListName,
+                  "%s cannot be inflated (not zlib or gzip, cut short, or too big); no resources are listed",
+                  kListName);
         return {};
     }
     std::vector<std::string> lines;
@@ -71,4 +73,6 @@ bool vv_osEnumResources(const std::string& dir, const VVResourceCallback& callba
     return false;
 }
 
-bool vv_fileEnumResource(const VVResourceCallback& callback) { return vv_osEnumResources("", callback); }
+bool vv_fileEnumResource(const VVResourceCallback& callback) {
+    return vv_osEnumResources("", callback);
+}

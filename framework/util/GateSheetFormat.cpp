@@ -68,7 +68,9 @@ private:
     std::size_t at_ = 0;
 };
 
-bool finite(float value) { return std::isfinite(value); }
+bool finite(float value) {
+    return std::isfinite(value);
+}
 
 // A frame the texture and the sprite can use: finite numbers, sizes not negative, not left of or
 // above the texture's corner.
@@ -115,8 +117,8 @@ std::optional<GateSheet> decodeGateSheet(const engine::ValueMap& plist, const st
     sheet.format = engine::valueAt(metadata, "format").asInt();
     sheet.textureFileName = engine::valueAt(metadata, "textureFileName").asString();
     if (sheet.format < 0 || sheet.format > 2) {
-        __VVLOG(__FILE__, __LINE__)("sheet %s: frame format %d is not read; no frames taken", sheetName.c_str(),
-                                    sheet.format);
+        __VVLOG(__FILE__, __LINE__)
+        ("sheet %s: frame format %d is not read; no frames taken", sheetName.c_str(), sheet.format);
         return sheet;
     }
     for (const auto& [name, value] : frames.asMap()) {
@@ -126,8 +128,8 @@ std::optional<GateSheet> decodeGateSheet(const engine::ValueMap& plist, const st
             frame = sheet.format == 0 ? decodeFormat0(d) : decodeFormat1Or2(d, sheet.format);
         }
         if (!frame || !plausible(*frame)) {
-            __VVLOG(__FILE__, __LINE__)("sheet %s: frame %s is unreadable and left out", sheetName.c_str(),
-                                        vv_utf8ToGbk(name).c_str());
+            __VVLOG(__FILE__, __LINE__)
+            ("sheet %s: frame %s is unreadable and left out", sheetName.c_str(), vv_utf8ToGbk(name).c_str());
             continue;
         }
         frame->name = name;

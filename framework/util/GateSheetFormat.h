@@ -22,11 +22,11 @@
 namespace vv {
 
 struct GateSheetFrame {
-    std::string name;        // as the sheet spells it (UTF-8)
-    engine::Rect rect;       // in texture pixels from the top-left corner, unrotated width and height
-    bool rotated = false;    // stored turned 90 degrees clockwise: covers height x width in the texture
-    engine::Vec2 offset;     // centre of the trimmed rectangle minus centre of the untrimmed image, y up
-    engine::Size sourceSize; // the untrimmed size
+    std::string name;         // as the sheet spells it (UTF-8)
+    engine::Rect rect;        // in texture pixels from the top-left corner, unrotated width and height
+    bool rotated = false;     // stored turned 90 degrees clockwise: covers height x width in the texture
+    engine::Vec2 offset;      // centre of the trimmed rectangle minus centre of the untrimmed image, y up
+    engine::Size sourceSize;  // the untrimmed size
 };
 
 struct GateSheet {

@@ -40,8 +40,9 @@ void recordSheet(const std::string& sheet, const vv::GateSheet& decoded, engine:
     engine::SpriteFrameCache& cache = engine::SpriteFrameCache::getInstance();
     for (const vv::GateSheetFrame& frame : decoded.frames) {
         if (texture && !fitsTexture(frame, *texture)) {
-            __VVLOG(__FILE__, __LINE__)("sheet %s: frame %s lies outside its texture and is left out",
-                                        sheet.c_str(), vv_utf8ToGbk(frame.name).c_str());
+            __VVLOG(__FILE__, __LINE__)
+            ("sheet %s: frame %s lies outside its texture and is left out", sheet.c_str(),
+             vv_utf8ToGbk(frame.name).c_str());
             continue;
         }
         const std::string name = vv_utf8ToGbk(frame.name);
@@ -60,8 +61,8 @@ void recordSheet(const std::string& sheet, const vv::GateSheet& decoded, engine:
         cache.addSpriteFrame(
             engine::SpriteFrame::create(texture, frame.rect, frame.rotated, frame.offset, frame.sourceSize),
             frame.name);
-        cache.addSpriteFrame(engine::SpriteFrame::create(texture, frame.rect, frame.rotated, {}, frame.rect.size),
-                             enginePng1);
+        cache.addSpriteFrame(
+            engine::SpriteFrame::create(texture, frame.rect, frame.rotated, {}, frame.rect.size), enginePng1);
     }
 }
 
@@ -78,7 +79,8 @@ std::string withPngExtension(const std::string& path) {
 }
 
 // The texture file of a sheet, as a UTF-8 name for the engine.
-std::string textureFileFor(const std::string& sheetUtf8, const std::string& given, const std::string& metadata) {
+std::string textureFileFor(const std::string& sheetUtf8, const std::string& given,
+                           const std::string& metadata) {
     const std::string& name = !given.empty() ? given : metadata;
     if (name.empty()) return withPngExtension(sheetUtf8);
     if (name.front() == '/') return name;
@@ -106,8 +108,8 @@ void vv_gateCompilePlist(const std::string& sheet, const std::string& texture) {
         textureFileFor(vv_gbkToUtf8(sheet), vv_gbkToUtf8(texture), decoded->textureFileName);
     engine::Texture2D* loaded = engine::TextureCache::getInstance().addImage(textureFile);
     if (!loaded) {
-        __VVLOG(__FILE__, __LINE__)("sheet %s: texture %s cannot be loaded", sheet.c_str(),
-                                    vv_utf8ToGbk(textureFile).c_str());
+        __VVLOG(__FILE__, __LINE__)
+        ("sheet %s: texture %s cannot be loaded", sheet.c_str(), vv_utf8ToGbk(textureFile).c_str());
         return;
     }
     recordSheet(sheet, *decoded, loaded);
@@ -140,9 +142,10 @@ void vv_gateScanResources() {
 
 float vv_gateGetMemoryUsage() {
     double bytes = 0;
-    engine::TextureCache::getInstance().forEachTexture([&bytes](const std::string&, const engine::Texture2D& t) {
-        bytes += static_cast<double>(t.getPixelsWide()) * t.getPixelsHigh() * kBitsPerPixel / 8;
-    });
+    engine::TextureCache::getInstance().forEachTexture(
+        [&bytes](const std::string&, const engine::Texture2D& t) {
+            bytes += static_cast<double>(t.getPixelsWide()) * t.getPixelsHigh() * kBitsPerPixel / 8;
+        });
     return static_cast<float>(bytes / (1024.0 * 1024.0));
 }
 

@@ -29,7 +29,8 @@ std::vector<engine::Vec2> pointsOf(const engine::ValueMap& object, const char* k
     std::vector<engine::Vec2> points;
     for (const engine::Value& point : engine::valueAt(object, key).asVector()) {
         const engine::ValueMap& p = point.asMap();
-        points.push_back(at + engine::Vec2(engine::valueAt(p, "x").asFloat(), engine::valueAt(p, "y").asFloat()));
+        points.push_back(at +
+                         engine::Vec2(engine::valueAt(p, "x").asFloat(), engine::valueAt(p, "y").asFloat()));
     }
     return points;
 }
@@ -38,8 +39,12 @@ std::vector<engine::Vec2> pointsOf(const engine::ValueMap& object, const char* k
 
 // [SECTION] Map and layers
 
-engine::Size vv_tmGetTiledMapSize(const engine::TMXTiledMap* map) { return map ? map->getMapSize() : engine::Size(); }
-engine::Size vv_tmGetTileSize(const engine::TMXTiledMap* map) { return map ? map->getTileSize() : engine::Size(); }
+engine::Size vv_tmGetTiledMapSize(const engine::TMXTiledMap* map) {
+    return map ? map->getMapSize() : engine::Size();
+}
+engine::Size vv_tmGetTileSize(const engine::TMXTiledMap* map) {
+    return map ? map->getTileSize() : engine::Size();
+}
 
 std::vector<engine::TMXLayer*> vv_tmGetAllLayers(const engine::TMXTiledMap* map) {
     std::vector<engine::TMXLayer*> layers;
@@ -76,7 +81,8 @@ const std::vector<std::uint32_t>& vv_tmGetLayerTiles(const engine::TMXLayer* lay
     return layer ? layer->getTiles() : kNoTiles;
 }
 
-const std::vector<std::uint32_t>& vv_tmGetLayerTiles(const engine::TMXTiledMap* map, const std::string& name) {
+const std::vector<std::uint32_t>& vv_tmGetLayerTiles(const engine::TMXTiledMap* map,
+                                                     const std::string& name) {
     return vv_tmGetLayerTiles(vv_tmGetLayer(map, name));
 }
 
@@ -85,10 +91,12 @@ std::uint32_t vv_tmGetLayerTileGID(const engine::TMXLayer* layer, int col, int r
     const long long width = vv::saturatingTruncate(layer->getLayerSize().width);
     const long long index = col + static_cast<long long>(row) * width;
     const std::vector<std::uint32_t>& tiles = layer->getTiles();
-    return index >= 0 && index < static_cast<long long>(tiles.size()) ? tiles[static_cast<std::size_t>(index)] : 0;
+    return index >= 0 && index < static_cast<long long>(tiles.size()) ? tiles[static_cast<std::size_t>(index)]
+                                                                      : 0;
 }
 
-std::uint32_t vv_tmGetLayerTileGID(const engine::TMXTiledMap* map, const std::string& name, int col, int row) {
+std::uint32_t vv_tmGetLayerTileGID(const engine::TMXTiledMap* map, const std::string& name, int col,
+                                   int row) {
     return vv_tmGetLayerTileGID(vv_tmGetLayer(map, name), col, row);
 }
 
@@ -155,7 +163,8 @@ std::string vv_tmGetObjectDescription(const engine::TMXTiledMap* map, const std:
 
 // [SECTION] Object shapes
 
-engine::Rect vv_tmGetObjectRect(const engine::TMXTiledMap* map, const std::string& group, const std::string& name) {
+engine::Rect vv_tmGetObjectRect(const engine::TMXTiledMap* map, const std::string& group,
+                                const std::string& name) {
     return rectOf(vv_tmGetObject(map, group, name));
 }
 
@@ -164,7 +173,8 @@ engine::Rect vv_tmGetObjectEllipse(const engine::TMXTiledMap* map, const std::st
     return vv_tmGetObjectRect(map, group, name);
 }
 
-engine::Rect vv_tmGetObjectTile(const engine::TMXTiledMap* map, const std::string& group, const std::string& name) {
+engine::Rect vv_tmGetObjectTile(const engine::TMXTiledMap* map, const std::string& group,
+                                const std::string& name) {
     return vv_tmGetObjectRect(map, group, name);
 }
 
@@ -180,7 +190,9 @@ std::vector<engine::Vec2> vv_tmGetObjectPolyline(const engine::TMXTiledMap* map,
 
 // [SECTION] TMX to engine coordinates
 
-float vv_tmConvertTMXyToStage2Dy(const engine::TMXTiledMap* map, float y) { return mapHeightInPoints(map) - y; }
+float vv_tmConvertTMXyToStage2Dy(const engine::TMXTiledMap* map, float y) {
+    return mapHeightInPoints(map) - y;
+}
 
 engine::Rect vv_tmConvertTMXRectToStage2DRect(const engine::TMXTiledMap* map, const engine::Rect& rect) {
     return {rect.origin.x, mapHeightInPoints(map) - (rect.origin.y + rect.size.height), rect.size.width,

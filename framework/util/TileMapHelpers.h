@@ -68,10 +68,12 @@ std::string vv_tmGetObjectDescription(const engine::TMXTiledMap* map, const std:
 
 // [SECTION] Object shapes, in TMX coordinates
 // The rectangle of the object's "x", "y", "width" and "height"; ellipses and tile objects likewise.
-engine::Rect vv_tmGetObjectRect(const engine::TMXTiledMap* map, const std::string& group, const std::string& name);
+engine::Rect vv_tmGetObjectRect(const engine::TMXTiledMap* map, const std::string& group,
+                                const std::string& name);
 engine::Rect vv_tmGetObjectEllipse(const engine::TMXTiledMap* map, const std::string& group,
                                    const std::string& name);
-engine::Rect vv_tmGetObjectTile(const engine::TMXTiledMap* map, const std::string& group, const std::string& name);
+engine::Rect vv_tmGetObjectTile(const engine::TMXTiledMap* map, const std::string& group,
+                                const std::string& name);
 // The polygon's (polyline's) points: each the object's position + the point, both in TMX coordinates.
 std::vector<engine::Vec2> vv_tmGetObjectPolygon(const engine::TMXTiledMap* map, const std::string& group,
                                                 const std::string& name);

@@ -171,35 +171,115 @@ struct PlacementCase {
 TEST_F(Gate, Png1PlacementForEveryModeAndOrientation) {
     const PlacementCase cases[] = {
         // (620 - 160) x 1280 / 960 = 613.33 -> 613.
-        {"mode 0 portrait, full", {720, 1280}, vv_gateSetDesignSize1280x720_960, {720, 1280}, {720, 960},
-         {0, 160}, {0, 0}, {720, 1280}, {370, 620}, {370, 613}},
+        {"mode 0 portrait, full",
+         {720, 1280},
+         vv_gateSetDesignSize1280x720_960,
+         {720, 1280},
+         {720, 960},
+         {0, 160},
+         {0, 0},
+         {720, 1280},
+         {370, 620},
+         {370, 613}},
         // (620 - 160) x 1080 / 960 = 517.5 -> 517, + 100.
-        {"mode 0 portrait, short screen", {720, 1080}, vv_gateSetDesignSize1280x720_960, {720, 1280},
-         {720, 960}, {0, 160}, {0, 100}, {720, 1080}, {370, 620}, {370, 617}},
+        {"mode 0 portrait, short screen",
+         {720, 1080},
+         vv_gateSetDesignSize1280x720_960,
+         {720, 1280},
+         {720, 960},
+         {0, 160},
+         {0, 100},
+         {720, 1080},
+         {370, 620},
+         {370, 617}},
         // Truncation is toward zero: (50 - 160) x 1280 / 960 = -146.67 -> -146.
-        {"mode 0 portrait, below the gate", {720, 1280}, vv_gateSetDesignSize1280x720_960, {720, 1280},
-         {720, 960}, {0, 160}, {0, 0}, {720, 1280}, {10, 50}, {10, -146}},
+        {"mode 0 portrait, below the gate",
+         {720, 1280},
+         vv_gateSetDesignSize1280x720_960,
+         {720, 1280},
+         {720, 960},
+         {0, 160},
+         {0, 0},
+         {720, 1280},
+         {10, 50},
+         {10, -146}},
         // Visible 716.8 x 1280 at (1.6, 0): 370 x 716.8 / 720 = 368.36 -> 368; + 1.6 = 369.6 -> 369.
-        {"mode 0 portrait, fractional origin", {700, 1250}, vv_gateSetDesignSize1280x720_960, {720, 1280},
-         {720, 960}, {0, 160}, {1.6f, 0}, {716.8f, 1280}, {370, 620}, {369, 613}},
+        {"mode 0 portrait, fractional origin",
+         {700, 1250},
+         vv_gateSetDesignSize1280x720_960,
+         {720, 1280},
+         {720, 960},
+         {0, 160},
+         {1.6f, 0},
+         {716.8f, 1280},
+         {370, 620},
+         {369, 613}},
         // (500 - 160) x 1280 / 960 = 453.33 -> 453.
-        {"mode 0 landscape", {1920, 1080}, vv_gateSetDesignSize1280x720_960, {1280, 720}, {960, 720}, {160, 0},
-         {0, 0}, {1280, 720}, {500, 300}, {453, 300}},
+        {"mode 0 landscape",
+         {1920, 1080},
+         vv_gateSetDesignSize1280x720_960,
+         {1280, 720},
+         {960, 720},
+         {160, 0},
+         {0, 0},
+         {1280, 720},
+         {500, 300},
+         {453, 300}},
         // A 4:3 window shows exactly the gate: the canvas point comes out unchanged.
-        {"mode 0 landscape, 4:3", {1280, 960}, vv_gateSetDesignSize1280x720_960, {1280, 720}, {960, 720},
-         {160, 0}, {160, 0}, {960, 720}, {500, 300}, {500, 300}},
+        {"mode 0 landscape, 4:3",
+         {1280, 960},
+         vv_gateSetDesignSize1280x720_960,
+         {1280, 720},
+         {960, 720},
+         {160, 0},
+         {160, 0},
+         {960, 720},
+         {500, 300},
+         {500, 300}},
         // (620 - 100) x 1280 / 1080 = 616.30 -> 616.
-        {"mode 1 portrait", {720, 1280}, vv_gateSetDesignSize1280x720_1080, {720, 1280}, {720, 1080}, {0, 100},
-         {0, 0}, {720, 1280}, {370, 620}, {370, 616}},
+        {"mode 1 portrait",
+         {720, 1280},
+         vv_gateSetDesignSize1280x720_1080,
+         {720, 1280},
+         {720, 1080},
+         {0, 100},
+         {0, 0},
+         {720, 1280},
+         {370, 620},
+         {370, 616}},
         // (500 - 100) x 1280 / 1080 = 474.07 -> 474.
-        {"mode 1 landscape", {1280, 720}, vv_gateSetDesignSize1280x720_1080, {1280, 720}, {1080, 720},
-         {100, 0}, {0, 0}, {1280, 720}, {500, 300}, {474, 300}},
+        {"mode 1 landscape",
+         {1280, 720},
+         vv_gateSetDesignSize1280x720_1080,
+         {1280, 720},
+         {1080, 720},
+         {100, 0},
+         {0, 0},
+         {1280, 720},
+         {500, 300},
+         {474, 300}},
         // (370 - 24) x 768 / 720 = 369.07 -> 369; 620 x 1280 / 1024 = 775.
-        {"mode 2 portrait", {768, 1280}, vv_gateSetDesignSize1280x768, {768, 1280}, {720, 1024}, {24, 0},
-         {0, 0}, {768, 1280}, {370, 620}, {369, 775}},
+        {"mode 2 portrait",
+         {768, 1280},
+         vv_gateSetDesignSize1280x768,
+         {768, 1280},
+         {720, 1024},
+         {24, 0},
+         {0, 0},
+         {768, 1280},
+         {370, 620},
+         {369, 775}},
         // (500 - 128) x 1280 / 1024 = 465; 300 x 768 / 720 = 320.
-        {"mode 2 landscape", {1280, 768}, vv_gateSetDesignSize1280x768, {1280, 768}, {1024, 720}, {128, 0},
-         {0, 0}, {1280, 768}, {500, 300}, {465, 320}},
+        {"mode 2 landscape",
+         {1280, 768},
+         vv_gateSetDesignSize1280x768,
+         {1280, 768},
+         {1024, 720},
+         {128, 0},
+         {0, 0},
+         {1280, 768},
+         {500, 300},
+         {465, 320}},
     };
     for (const PlacementCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -408,7 +488,7 @@ TEST_F(Gate, MemoryUsageSumsTheCachedTextures) {
     textures.addImage(engine::Image::filled(512, 512, {0, 0, 0, 255}), "big");
     textures.addImage(engine::Image::filled(256, 128, {0, 0, 0, 255}), "small");
     EXPECT_FLOAT_EQ(vv_gateGetMemoryUsage(), 1.125f);  // (512 x 512 + 256 x 128) x 4 bytes
-    engine::AutoreleasePool::current().drain();  // the end of a frame: now only the cache holds them
+    engine::AutoreleasePool::current().drain();        // the end of a frame: now only the cache holds them
     vv_gatePurgeCachedData();
     EXPECT_FLOAT_EQ(vv_gateGetMemoryUsage(), 0);
 }
@@ -465,7 +545,7 @@ std::vector<std::string> listed(const std::string& dir = "") {
 
 std::vector<std::string> expectedListing(const std::string& kind, const std::string& upper) {
     return {"sheets/scan_" + kind + ".plist", "ui/" + kind + "_button.png", "ui/._" + kind + "_hidden.png",
-            "parts/" + kind + "_fire.plist", "music/" + kind + ".mp3", "fonts/" + upper + "_TITLE.PNG",
+            "parts/" + kind + "_fire.plist",  "music/" + kind + ".mp3",     "fonts/" + upper + "_TITLE.PNG",
             "sheets/noframes.plist"};
 }
 
@@ -502,7 +582,8 @@ TEST_F(Gate, BrokenListShowsAMessageAndListsNothing) {
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].title, "vvfiles.dat");
         EXPECT_EQ(boxes[0].text,
-                  "vvfiles.dat cannot be inflated (not zlib or gzip, cut short, or too big); no resources are listed");
+                  "vvfiles.dat cannot be inflated (not zlib or gzip, cut short, or too big); no resources "
+                  "are listed");
     }
     // No list at all (the gate folder itself has none): nothing, quietly.
     boxes.clear();
