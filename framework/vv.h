@@ -1,6 +1,17 @@
 // The framework's umbrella header: every vv_ function and VV class the game uses.
 #pragma once
 
+// Layout gate, design size, screen metrics, files and the resource list.
+#include "framework/util/FileFunctions.h"
+#include "framework/util/Gate.h"
+#include "framework/util/GateDesignSize.h"
+#include "framework/util/GateResourceList.h"
+#include "framework/util/GateSheets.h"
+#include "framework/util/ScreenMetrics.h"
+
+// Tile maps.
+#include "framework/util/TileMapHelpers.h"
+
 // Text encodings, strings, platform functions, diagnostics.
 #include "framework/util/ClassDataGetter.h"
 #include "framework/util/DebugHints.h"
