@@ -2,6 +2,8 @@
 // that keep it on the running scene.
 #include "framework/util/ScanLine.h"
 
+#include "framework/util/ScreenMetrics.h"
+
 #include <cstdint>
 
 #include "engine/base/Color.h"
@@ -12,6 +14,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "framework/util/Log.h"
+#include "framework/util/ScreenMetrics.h"
 
 using engine::Color3B;
 using engine::Color4B;
@@ -35,12 +38,6 @@ constexpr Color3B MIDDLE_COLOUR = Color3B::RED, OTHER_COLOUR = Color3B::BLUE, CU
 // Drawing order inside the grid: the red cross stays whole where blue lines cross it.
 enum GridZ : int { Z_BAND, Z_LINE, Z_MIDDLE_LINE, Z_CURSOR };
 
-// The visible part of the design area. The layout gate's screen metrics are to answer this; until
-// they are in, the director's view gives the same rectangle.
-Rect visibleArea() {
-    const Director* director = Director::getInstance();
-    return {director->getVisibleOrigin(), director->getVisibleSize()};
-}
 
 Scene* runningScene() {
     return Director::getInstance()->getRunningScene();
@@ -120,7 +117,7 @@ void addTouchCrosshair(Layer& grid, const Rect& area) {
 }
 
 Layer* createGrid() {
-    const Rect area = visibleArea();
+    const Rect area = vv_vsRect();
     Layer* grid = Layer::create();
     addGridLines(*grid, area);
     addTouchCrosshair(*grid, area);
