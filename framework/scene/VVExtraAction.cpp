@@ -1,0 +1,3 @@
+#include "framework/scene/VVExtraAction.h"
+
+VVExtraAction* VVExtraAction::create() { return autoreleased(new VVExtraAction); }
