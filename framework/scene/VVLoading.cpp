@@ -108,6 +108,9 @@ void VVLoading::update(float) {
         progressBar_->setPercentage(static_cast<float>(nextTask_) * 100.0f / static_cast<float>(tasks_.size()));
         return;
     }
+    // While a transition is still bringing this scene in, the next scene waits: replacing it now would
+    // replace the transition instead, and the next scene could not take over this scene's transition.
+    if (engine::Director::getInstance()->getRunningScene() != getScene()) return;
     unscheduleUpdate();
     if (!nextSceneClone_) {
         __VVLOG2("VVLoading: no next-scene clone; the loading screen stays\n");

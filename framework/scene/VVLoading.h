@@ -1,7 +1,8 @@
 // VVLoading: a ready-made loading screen. It runs a list of tasks, one per frame, under a progress bar
 // and a "Loading..." label, then replaces its scene with a new one from the next-scene clone (taking
 // over the loading scene's transition). The bar fills from the left by index * 100 / count per cent
-// after each task, so the next scene goes on stage in the frame after the last task.
+// after each task, so the next scene goes on stage in the frame after the last task (or, when a
+// transition is still bringing the loading scene in, in the frame after that transition ends).
 //
 // The last task list and next-scene clone given to any VVLoading are kept process-wide, so that
 // cloneLoading rebuilds the same loading scene. An empty task is skipped and a missing next-scene clone
