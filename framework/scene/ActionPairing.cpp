@@ -2,8 +2,8 @@
 
 #include "framework/util/Log.h"
 
-std::vector<engine::FiniteTimeAction*> vvActionsWithoutNulls(const std::vector<engine::FiniteTimeAction*>& actions,
-                                                            const char* function) {
+std::vector<engine::FiniteTimeAction*> vvActionsWithoutNulls(
+    const std::vector<engine::FiniteTimeAction*>& actions, const char* function) {
     std::vector<engine::FiniteTimeAction*> kept;
     for (std::size_t i = 0; i < actions.size(); ++i) {
         if (actions[i]) {

@@ -14,12 +14,14 @@ Pair* vvPairActions(const std::vector<engine::FiniteTimeAction*>& actions) {
     if (actions.empty()) return nullptr;
     if (actions.size() == 1) return Pair::createWithTwoActions(actions[0], VVExtraAction::create());
     Pair* result = Pair::createWithTwoActions(actions[0], actions[1]);
-    for (std::size_t k = 2; k < actions.size() && result; ++k) result = Pair::createWithTwoActions(result, actions[k]);
+    for (std::size_t k = 2; k < actions.size() && result; ++k)
+        result = Pair::createWithTwoActions(result, actions[k]);
     return result;
 }
 
 // The actions before the first null one.
-inline std::vector<engine::FiniteTimeAction*> vvActionsBeforeNull(std::vector<engine::FiniteTimeAction*> actions) {
+inline std::vector<engine::FiniteTimeAction*> vvActionsBeforeNull(
+    std::vector<engine::FiniteTimeAction*> actions) {
     for (std::size_t i = 0; i < actions.size(); ++i) {
         if (!actions[i]) {
             actions.resize(i);
@@ -30,7 +32,8 @@ inline std::vector<engine::FiniteTimeAction*> vvActionsBeforeNull(std::vector<en
 }
 
 // `first`, then the arguments of `args` (each a FiniteTimeAction*) up to the first null one.
-inline std::vector<engine::FiniteTimeAction*> vvActionsFromList(engine::FiniteTimeAction* first, va_list args) {
+inline std::vector<engine::FiniteTimeAction*> vvActionsFromList(engine::FiniteTimeAction* first,
+                                                                va_list args) {
     std::vector<engine::FiniteTimeAction*> actions;
     for (engine::FiniteTimeAction* action = first; action; action = va_arg(args, engine::FiniteTimeAction*)) {
         actions.push_back(action);
@@ -39,5 +42,5 @@ inline std::vector<engine::FiniteTimeAction*> vvActionsFromList(engine::FiniteTi
 }
 
 // The vector without its null entries (each one logged: the caller lost an action).
-std::vector<engine::FiniteTimeAction*> vvActionsWithoutNulls(const std::vector<engine::FiniteTimeAction*>& actions,
-                                                            const char* function);
+std::vector<engine::FiniteTimeAction*> vvActionsWithoutNulls(
+    const std::vector<engine::FiniteTimeAction*>& actions, const char* function);

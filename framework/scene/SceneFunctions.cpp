@@ -17,20 +17,28 @@ using Edge = engine::TransitionSlideIn::Edge;
 
 Scene* newestScene = nullptr;  // compared only, never dereferenced
 
-Director* director() { return Director::getInstance(); }
+Director* director() {
+    return Director::getInstance();
+}
 
 // The effect of a transition kind wrapping `scene`; null for TRANSITION_NONE, an unknown value, or when
 // the engine refuses (a negative duration, or `scene` is the running scene).
 engine::TransitionScene* makeTransition(VVScene::TRANSITION kind, float duration, Scene* scene) {
     switch (kind) {
-        case VVScene::TRANSITION_SLIDE_IN_LEFT: return engine::TransitionSlideIn::create(duration, scene, Edge::Left);
-        case VVScene::TRANSITION_SLIDE_IN_RIGHT: return engine::TransitionSlideIn::create(duration, scene, Edge::Right);
-        case VVScene::TRANSITION_SLIDE_IN_TOP: return engine::TransitionSlideIn::create(duration, scene, Edge::Top);
+        case VVScene::TRANSITION_SLIDE_IN_LEFT:
+            return engine::TransitionSlideIn::create(duration, scene, Edge::Left);
+        case VVScene::TRANSITION_SLIDE_IN_RIGHT:
+            return engine::TransitionSlideIn::create(duration, scene, Edge::Right);
+        case VVScene::TRANSITION_SLIDE_IN_TOP:
+            return engine::TransitionSlideIn::create(duration, scene, Edge::Top);
         case VVScene::TRANSITION_SLIDE_IN_BOTTOM:
             return engine::TransitionSlideIn::create(duration, scene, Edge::Bottom);
-        case VVScene::TRANSITION_PAGE_FORWARD: return engine::TransitionPageTurn::create(duration, scene, false);
-        case VVScene::TRANSITION_PAGE_BACKWARD: return engine::TransitionPageTurn::create(duration, scene, true);
-        case VVScene::TRANSITION_NONE: break;
+        case VVScene::TRANSITION_PAGE_FORWARD:
+            return engine::TransitionPageTurn::create(duration, scene, false);
+        case VVScene::TRANSITION_PAGE_BACKWARD:
+            return engine::TransitionPageTurn::create(duration, scene, true);
+        case VVScene::TRANSITION_NONE:
+            break;
     }
     return nullptr;
 }
@@ -38,13 +46,20 @@ engine::TransitionScene* makeTransition(VVScene::TRANSITION kind, float duration
 // The kind that undoes a kind: the other edge of the same axis, the other page direction.
 VVScene::TRANSITION oppositeOf(VVScene::TRANSITION kind) {
     switch (kind) {
-        case VVScene::TRANSITION_SLIDE_IN_LEFT: return VVScene::TRANSITION_SLIDE_IN_RIGHT;
-        case VVScene::TRANSITION_SLIDE_IN_RIGHT: return VVScene::TRANSITION_SLIDE_IN_LEFT;
-        case VVScene::TRANSITION_SLIDE_IN_TOP: return VVScene::TRANSITION_SLIDE_IN_BOTTOM;
-        case VVScene::TRANSITION_SLIDE_IN_BOTTOM: return VVScene::TRANSITION_SLIDE_IN_TOP;
-        case VVScene::TRANSITION_PAGE_FORWARD: return VVScene::TRANSITION_PAGE_BACKWARD;
-        case VVScene::TRANSITION_PAGE_BACKWARD: return VVScene::TRANSITION_PAGE_FORWARD;
-        case VVScene::TRANSITION_NONE: break;
+        case VVScene::TRANSITION_SLIDE_IN_LEFT:
+            return VVScene::TRANSITION_SLIDE_IN_RIGHT;
+        case VVScene::TRANSITION_SLIDE_IN_RIGHT:
+            return VVScene::TRANSITION_SLIDE_IN_LEFT;
+        case VVScene::TRANSITION_SLIDE_IN_TOP:
+            return VVScene::TRANSITION_SLIDE_IN_BOTTOM;
+        case VVScene::TRANSITION_SLIDE_IN_BOTTOM:
+            return VVScene::TRANSITION_SLIDE_IN_TOP;
+        case VVScene::TRANSITION_PAGE_FORWARD:
+            return VVScene::TRANSITION_PAGE_BACKWARD;
+        case VVScene::TRANSITION_PAGE_BACKWARD:
+            return VVScene::TRANSITION_PAGE_FORWARD;
+        case VVScene::TRANSITION_NONE:
+            break;
     }
     return VVScene::TRANSITION_NONE;
 }
@@ -89,7 +104,9 @@ void replaceWith(VVScene::TRANSITION kind, Scene* scene, bool inherit, float dur
     newestScene = scene;
 }
 
-int stackSize() { return static_cast<int>(director()->sceneStack().size()); }
+int stackSize() {
+    return static_cast<int>(director()->sceneStack().size());
+}
 
 }  // namespace
 
@@ -161,13 +178,16 @@ void vv_scenePopBack(int n) {
     vv_scenePopToLevel(stackSize() - n);
 }
 
-void vv_scenePopToRoot() { vv_scenePopToLevel(1); }
+void vv_scenePopToRoot() {
+    vv_scenePopToLevel(1);
+}
 
 void vv_scenePopToLevel(int level) {
     if (level <= 0) {
         // GBK "超出场景栈界限level=%d：%s"
-        __VVLOG(__FILE__, __LINE__)("\xB3\xAC\xB3\xF6\xB3\xA1\xBE\xB0\xD5\xBB\xBD\xE7\xCF\xDElevel=%d\xA3\xBA%s", level,
-                                    vv_sceneGetSceneStackString().c_str());
+        __VVLOG(__FILE__, __LINE__)
+        ("\xB3\xAC\xB3\xF6\xB3\xA1\xBE\xB0\xD5\xBB\xBD\xE7\xCF\xDElevel=%d\xA3\xBA%s", level,
+         vv_sceneGetSceneStackString().c_str());
         // Level 0 ends the application; a negative level never reaches the director.
         if (level == 0) director()->popToSceneStackLevel(0);
         return;
@@ -180,7 +200,8 @@ void vv_scenePopToLevel(int level) {
     // Made before the pop, while the running scene is still the one going out. Null when the leaving
     // scene came without a transition, or when `top` has not left the stage (a push still pending).
     engine::TransitionScene* exit =
-        leaving ? makeTransition(oppositeOf(leaving->getTransition()), EXIT_TRANSITION_SECONDS, top) : nullptr;
+        leaving ? makeTransition(oppositeOf(leaving->getTransition()), EXIT_TRANSITION_SECONDS, top)
+                : nullptr;
     director()->popToSceneStackLevel(level);
     if (!exit) return;
     // The pop named `top` as next scene; it comes in through the transition instead.
@@ -209,10 +230,18 @@ bool vv_sceneCanPop(const std::string& name) {
 
 // [SECTION] Director state
 
-Scene* vv_sceneGetRunning() { return director()->getRunningScene(); }
-Scene*& vv_sceneGetNext() { return director()->nextScene(); }
-std::vector<Scene*>& vv_sceneGetSceneStack() { return director()->sceneStack(); }
-bool& vv_sceneGetSendCleanupFlag() { return director()->sendCleanupToScene(); }
+Scene* vv_sceneGetRunning() {
+    return director()->getRunningScene();
+}
+Scene*& vv_sceneGetNext() {
+    return director()->nextScene();
+}
+std::vector<Scene*>& vv_sceneGetSceneStack() {
+    return director()->sceneStack();
+}
+bool& vv_sceneGetSendCleanupFlag() {
+    return director()->sendCleanupToScene();
+}
 
 std::string vv_sceneGetSceneStackString() {
     std::string text;
@@ -227,5 +256,9 @@ std::string vv_sceneGetSceneStackString() {
 
 // [SECTION] Newest scene
 
-void vv_setNewestSceneForMenu(Scene* scene) { newestScene = scene; }
-Scene* vv_getNewestSceneForMenu() { return newestScene; }
+void vv_setNewestSceneForMenu(Scene* scene) {
+    newestScene = scene;
+}
+Scene* vv_getNewestSceneForMenu() {
+    return newestScene;
+}

@@ -4,7 +4,8 @@
 #include "engine/action/InstantActions.h"
 #include "framework/util/Log.h"
 
-engine::Sequence* vv_scheduleActionOnce(engine::Node* node, float delay, std::function<void(float)> callback) {
+engine::Sequence* vv_scheduleActionOnce(engine::Node* node, float delay,
+                                        std::function<void(float)> callback) {
     if (!node || !callback) {
         __VVLOG2("vv_scheduleActionOnce: %s\n", node ? "an empty callback" : "a null node");
         return nullptr;

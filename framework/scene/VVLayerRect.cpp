@@ -3,7 +3,9 @@
 #include "framework/scene/SceneVisibleArea.h"
 #include "framework/scene/VVScissorBox.h"
 
-VVLayerRect* VVLayerRect::create() { return engine::createAutoreleased<VVLayerRect>(); }
+VVLayerRect* VVLayerRect::create() {
+    return engine::createAutoreleased<VVLayerRect>();
+}
 
 VVLayerRect* VVLayerRect::create(float x, float y, float w, float h) {
     VVLayerRect* layer = create();
@@ -14,8 +16,9 @@ VVLayerRect* VVLayerRect::create(float x, float y, float w, float h) {
 bool VVLayerRect::init() {
     if (!engine::Layer::init()) return false;
     const engine::Rect visible = vvSceneVisibleRect();
-    setVisibleRect(visible.origin.x + visible.size.width * 0.3f, visible.origin.y + visible.size.height * 0.3f,
-                   visible.size.width * 0.4f, visible.size.height * 0.4f);
+    setVisibleRect(visible.origin.x + visible.size.width * 0.3f,
+                   visible.origin.y + visible.size.height * 0.3f, visible.size.width * 0.4f,
+                   visible.size.height * 0.4f);
     return true;
 }
 

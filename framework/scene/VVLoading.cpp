@@ -52,22 +52,27 @@ VVScene* VVLoading::createScene(std::vector<Task> tasks, SceneClone nextSceneClo
     return scene;
 }
 
-VVScene* VVLoading::cloneLoading() { return createScene(lastTasks(), lastNextSceneClone()); }
+VVScene* VVLoading::cloneLoading() {
+    return createScene(lastTasks(), lastNextSceneClone());
+}
 
-VVLoading* VVLoading::create() { return engine::createAutoreleased<VVLoading>(); }
+VVLoading* VVLoading::create() {
+    return engine::createAutoreleased<VVLoading>();
+}
 
 bool VVLoading::init() {
     if (!engine::Layer::init()) return false;
     const engine::Rect visible = vvSceneVisibleRect();
     if (engine::Label* label = engine::Label::createWithSystemFont("Loading...", "Arial", 48)) {
-        label->setPosition(visible.origin.x + visible.size.width * 0.5f, visible.origin.y + visible.size.height * 0.5f);
+        label->setPosition(visible.origin.x + visible.size.width * 0.5f,
+                           visible.origin.y + visible.size.height * 0.5f);
         addChild(label);
     }
 
     barBackground_ = engine::Sprite::createWithTexture(
         barTexture("vv_loading_bar_background.png", vvLoadingBarBackgroundPng(), {64, 64, 64, 255}));
-    engine::Sprite* fill =
-        engine::Sprite::createWithTexture(barTexture("vv_loading_bar_fill.png", vvLoadingBarFillPng(), {255, 255, 255, 255}));
+    engine::Sprite* fill = engine::Sprite::createWithTexture(
+        barTexture("vv_loading_bar_fill.png", vvLoadingBarFillPng(), {255, 255, 255, 255}));
     progressBar_ = engine::ProgressTimer::create(fill);
     if (!barBackground_ || !progressBar_) return false;
     progressBar_->setType(engine::ProgressTimer::Type::Bar);
@@ -75,8 +80,10 @@ bool VVLoading::init() {
     progressBar_->setMidpoint({0, 0});
     progressBar_->setPercentage(0);
     // On the bottom edge of the visible area, as wide as it.
-    for (engine::Node* bar : {static_cast<engine::Node*>(barBackground_), static_cast<engine::Node*>(progressBar_)}) {
-        bar->setPosition(visible.origin.x + visible.size.width * 0.5f, visible.origin.y + bar->getContentSize().height / 2);
+    for (engine::Node* bar :
+         {static_cast<engine::Node*>(barBackground_), static_cast<engine::Node*>(progressBar_)}) {
+        bar->setPosition(visible.origin.x + visible.size.width * 0.5f,
+                         visible.origin.y + bar->getContentSize().height / 2);
         bar->setScaleX(visible.size.width / bar->getContentSize().width);
         addChild(bar);
     }
@@ -94,7 +101,9 @@ void VVLoading::setNextSceneClone(SceneClone nextSceneClone) {
     nextSceneClone_ = std::move(nextSceneClone);
 }
 
-VVScene* VVLoading::getVVScene() const { return dynamic_cast<VVScene*>(getScene()); }
+VVScene* VVLoading::getVVScene() const {
+    return dynamic_cast<VVScene*>(getScene());
+}
 
 void VVLoading::update(float) {
     if (nextTask_ < tasks_.size()) {
@@ -105,7 +114,8 @@ void VVLoading::update(float) {
         } else {
             __VVLOG2("VVLoading: task %zu is empty and was skipped\n", index);
         }
-        progressBar_->setPercentage(static_cast<float>(nextTask_) * 100.0f / static_cast<float>(tasks_.size()));
+        progressBar_->setPercentage(static_cast<float>(nextTask_) * 100.0f /
+                                    static_cast<float>(tasks_.size()));
         return;
     }
     // While a transition is still bringing this scene in, the next scene waits: replacing it now would

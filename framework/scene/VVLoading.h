@@ -47,6 +47,6 @@ private:
     std::vector<Task> tasks_;
     std::size_t nextTask_ = 0;
     SceneClone nextSceneClone_;
-    engine::Sprite* barBackground_ = nullptr;        // a child
-    engine::ProgressTimer* progressBar_ = nullptr;   // a child
+    engine::Sprite* barBackground_ = nullptr;       // a child
+    engine::ProgressTimer* progressBar_ = nullptr;  // a child
 };

@@ -3,7 +3,9 @@
 #include "framework/util/DebugHints.h"
 #include "framework/util/Log.h"
 
-VVScene* VVScene::create() { return engine::createAutoreleased<VVScene>(); }
+VVScene* VVScene::create() {
+    return engine::createAutoreleased<VVScene>();
+}
 
 bool VVScene::init() {
     if (!engine::Scene::init()) return false;
@@ -27,4 +29,6 @@ VVScene* VVScene::cloneScene() const {
     return cloneCallback_();
 }
 
-void VVScene::setSceneName(const char* name) { sceneName_ = name ? name : "<null>"; }
+void VVScene::setSceneName(const char* name) {
+    sceneName_ = name ? name : "<null>";
+}

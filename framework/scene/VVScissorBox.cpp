@@ -8,7 +8,9 @@
 
 namespace {
 
-engine::View* currentView() { return engine::Director::getInstance()->getView(); }
+engine::View* currentView() {
+    return engine::Director::getInstance()->getView();
+}
 
 // `box` cut to `parent`; a side that would become negative is 0.
 engine::Rect cutTo(engine::Rect box, const engine::Rect& parent) {

@@ -2,7 +2,8 @@
 
 #include "framework/util/Log.h"
 
-VVSequence* VVSequence::createWithTwoActions(engine::FiniteTimeAction* first, engine::FiniteTimeAction* second) {
+VVSequence* VVSequence::createWithTwoActions(engine::FiniteTimeAction* first,
+                                             engine::FiniteTimeAction* second) {
     if (!first || !second) {
         __VVLOG2("VVSequence::createWithTwoActions: a null action\n");
         return nullptr;

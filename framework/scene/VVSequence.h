@@ -14,11 +14,13 @@
 class VVSequence : public engine::Sequence {
 public:
     // Null (logged) when either action is null.
-    static VVSequence* createWithTwoActions(engine::FiniteTimeAction* first, engine::FiniteTimeAction* second);
+    static VVSequence* createWithTwoActions(engine::FiniteTimeAction* first,
+                                            engine::FiniteTimeAction* second);
     // The list ends at the first null pointer (the trailing nullptr); a null first action gives null.
     template <typename... More>
     static VVSequence* create(engine::FiniteTimeAction* first, More... more) {
-        static_assert((std::is_convertible_v<More, engine::FiniteTimeAction*> && ...), "VVSequence takes actions");
+        static_assert((std::is_convertible_v<More, engine::FiniteTimeAction*> && ...),
+                      "VVSequence takes actions");
         return vvPairActions<VVSequence>(vvActionsBeforeNull({first, more...}));
     }
     // The same with a C argument list of FiniteTimeAction* ending in a null pointer.

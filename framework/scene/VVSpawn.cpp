@@ -8,7 +8,8 @@ namespace {
 // A reversed part shorter than its spawn waits first, so that it ends with the spawn.
 engine::FiniteTimeAction* endingAt(engine::FiniteTimeAction* reversed, float spawnDuration) {
     const float wait = spawnDuration - reversed->getDuration();
-    return wait > 0 ? engine::Sequence::createWithTwoActions(engine::DelayTime::create(wait), reversed) : reversed;
+    return wait > 0 ? engine::Sequence::createWithTwoActions(engine::DelayTime::create(wait), reversed)
+                    : reversed;
 }
 
 }  // namespace
@@ -29,7 +30,9 @@ VVSpawn* VVSpawn::create(const std::vector<engine::FiniteTimeAction*>& actions) 
     return vvPairActions<VVSpawn>(vvActionsWithoutNulls(actions, "VVSpawn::create"));
 }
 
-VVSpawn* VVSpawn::clone() const { return createWithTwoActions(first_->clone(), second_->clone()); }
+VVSpawn* VVSpawn::clone() const {
+    return createWithTwoActions(first_->clone(), second_->clone());
+}
 
 VVSpawn* VVSpawn::reverse() const {
     engine::FiniteTimeAction* first = first_->reverse();

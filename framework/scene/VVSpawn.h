@@ -18,7 +18,8 @@ public:
     // The list ends at the first null pointer (the trailing nullptr); a null first action gives null.
     template <typename... More>
     static VVSpawn* create(engine::FiniteTimeAction* first, More... more) {
-        static_assert((std::is_convertible_v<More, engine::FiniteTimeAction*> && ...), "VVSpawn takes actions");
+        static_assert((std::is_convertible_v<More, engine::FiniteTimeAction*> && ...),
+                      "VVSpawn takes actions");
         return vvPairActions<VVSpawn>(vvActionsBeforeNull({first, more...}));
     }
     // The same with a C argument list of FiniteTimeAction* ending in a null pointer.

@@ -60,14 +60,14 @@ TEST_F(ScissorStack, CutsOnEachSideAndBoxesOutsideTheirParentBecomeEmpty) {
     struct Case {
         Rect box, expected;
     } cases[] = {
-        {{-10, -10, 50, 50}, {0, 0, 40, 40}},       // over the lower left corner
-        {{90, 90, 50, 50}, {90, 90, 10, 10}},       // over the upper right corner
-        {{20, 20, 10, 10}, {20, 20, 10, 10}},       // inside
-        {{-30, -30, 200, 200}, {0, 0, 100, 100}},   // around
-        {{150, 10, 20, 20}, {150, 10, 0, 20}},      // right of it
-        {{-50, 10, 20, 20}, {0, 10, 0, 20}},        // left of it
-        {{10, 150, 20, 20}, {10, 150, 20, 0}},      // above
-        {{10, -50, 20, 20}, {10, 0, 20, 0}},        // below
+        {{-10, -10, 50, 50}, {0, 0, 40, 40}},      // over the lower left corner
+        {{90, 90, 50, 50}, {90, 90, 10, 10}},      // over the upper right corner
+        {{20, 20, 10, 10}, {20, 20, 10, 10}},      // inside
+        {{-30, -30, 200, 200}, {0, 0, 100, 100}},  // around
+        {{150, 10, 20, 20}, {150, 10, 0, 20}},     // right of it
+        {{-50, 10, 20, 20}, {0, 10, 0, 20}},       // left of it
+        {{10, 150, 20, 20}, {10, 150, 20, 0}},     // above
+        {{10, -50, 20, 20}, {10, 0, 20, 0}},       // below
     };
     push({0, 0, 100, 100});
     for (const Case& c : cases) {
@@ -198,7 +198,8 @@ TEST_F(LayerRectRender, TheRectangleFollowsTheLayersPositionAndScale) {
     EXPECT_TRUE(at(48, 30, render_test::BACKGROUND));
     EXPECT_TRUE(at(92, 30, render_test::BACKGROUND));
 
-    layer->setScale(0.5f);  // about the layer's centre, (130, 80) in the parent: the box is (90, 50)-(110, 70)
+    layer->setScale(
+        0.5f);  // about the layer's centre, (130, 80) in the parent: the box is (90, 50)-(110, 70)
     director_->mainLoop(0);
     EXPECT_TRUE(at(91, 51, RED));
     EXPECT_TRUE(at(108, 68, RED));

@@ -129,7 +129,8 @@ TEST_F(Loading, SitsOnTheVisibleAreaWithTheLabelCentredAndTheBarsOnTheBottomEdge
     EXPECT_EQ(label->getPosition(), engine::Vec2(360, 640));
 
     engine::ProgressTimer* bar = layer->getProgressBar();
-    for (engine::Node* node : {static_cast<engine::Node*>(layer->getBarBackground()), static_cast<engine::Node*>(bar)}) {
+    for (engine::Node* node :
+         {static_cast<engine::Node*>(layer->getBarBackground()), static_cast<engine::Node*>(bar)}) {
         EXPECT_EQ(node->getContentSize(), engine::Size(128, 16));
         EXPECT_EQ(node->getPosition(), engine::Vec2(360, 148));
         EXPECT_FLOAT_EQ(node->getScaleX(), 720.0f / 128);
@@ -226,7 +227,8 @@ TEST_F(LoadingRender, AThirdOfTheBarFillsFromTheLeftOverTheBackground) {
     EXPECT_GT(filled.g, filled.b + 40);
     EXPECT_LT(trough.g, 90);
     EXPECT_GT(trough.b, trough.r) << "the trough's dark blue-grey, not the black clear colour";
-    EXPECT_TRUE(render_test::pixelNear(lastFrame_, 80, frameY(30), render_test::BACKGROUND)) << "above the bar";
+    EXPECT_TRUE(render_test::pixelNear(lastFrame_, 80, frameY(30), render_test::BACKGROUND))
+        << "above the bar";
     director_->mainLoop(0.125f);
     EXPECT_GT(lastFrame_.pixelAt(90, frameY(8)).g, 100) << "two thirds";
 }

@@ -29,10 +29,14 @@ using engine::TransitionScene;
 std::string describe(Scene* scene) {
     if (auto* slide = dynamic_cast<engine::TransitionSlideIn*>(scene)) {
         switch (slide->getEdge()) {
-            case engine::TransitionSlideIn::Edge::Left: return "slide from left";
-            case engine::TransitionSlideIn::Edge::Right: return "slide from right";
-            case engine::TransitionSlideIn::Edge::Top: return "slide from top";
-            case engine::TransitionSlideIn::Edge::Bottom: return "slide from bottom";
+            case engine::TransitionSlideIn::Edge::Left:
+                return "slide from left";
+            case engine::TransitionSlideIn::Edge::Right:
+                return "slide from right";
+            case engine::TransitionSlideIn::Edge::Top:
+                return "slide from top";
+            case engine::TransitionSlideIn::Edge::Bottom:
+                return "slide from bottom";
         }
     }
     if (auto* page = dynamic_cast<engine::TransitionPageTurn*>(scene)) {
@@ -89,8 +93,9 @@ protected:
 
     // Frames until no transition runs and no scene change is pending.
     void settle() {
-        headless.runUntil([this] { return !vv_sceneGetNext() && !dynamic_cast<TransitionScene*>(vv_sceneGetRunning()); },
-                          200);
+        headless.runUntil(
+            [this] { return !vv_sceneGetNext() && !dynamic_cast<TransitionScene*>(vv_sceneGetRunning()); },
+            200);
     }
 
     TransitionScene* pendingTransition() { return dynamic_cast<TransitionScene*>(vv_sceneGetNext()); }
@@ -126,14 +131,18 @@ struct PushCase {
 };
 
 const PushCase kPushCases[] = {
-    {"slide in left", vv_scenePushSlideInLeft, VVScene::TRANSITION_SLIDE_IN_LEFT, "slide from left", "slide from right"},
+    {"slide in left", vv_scenePushSlideInLeft, VVScene::TRANSITION_SLIDE_IN_LEFT, "slide from left",
+     "slide from right"},
     {"slide in right", vv_scenePushSlideInRight, VVScene::TRANSITION_SLIDE_IN_RIGHT, "slide from right",
      "slide from left"},
-    {"slide in top", vv_scenePushSlideInTop, VVScene::TRANSITION_SLIDE_IN_TOP, "slide from top", "slide from bottom"},
+    {"slide in top", vv_scenePushSlideInTop, VVScene::TRANSITION_SLIDE_IN_TOP, "slide from top",
+     "slide from bottom"},
     {"slide in bottom", vv_scenePushSlideInBottom, VVScene::TRANSITION_SLIDE_IN_BOTTOM, "slide from bottom",
      "slide from top"},
-    {"page forward", vv_scenePushPageForward, VVScene::TRANSITION_PAGE_FORWARD, "page forward", "page backward"},
-    {"page backward", vv_scenePushPageBackward, VVScene::TRANSITION_PAGE_BACKWARD, "page backward", "page forward"},
+    {"page forward", vv_scenePushPageForward, VVScene::TRANSITION_PAGE_FORWARD, "page forward",
+     "page backward"},
+    {"page backward", vv_scenePushPageBackward, VVScene::TRANSITION_PAGE_BACKWARD, "page backward",
+     "page forward"},
 };
 
 TEST_F(SceneStack, EachPushTransitionIsUndoneByItsOppositeOverHalfASecondWithInputBlockedThroughout) {
@@ -201,12 +210,12 @@ TEST_F(SceneStack, ReplaceVariantsMarkTheirKindOrInheritAndPlayTheirOwnEffectEit
     } cases[] = {
         {"slide in left", vv_sceneReplaceSlideInLeft, VVScene::TRANSITION_SLIDE_IN_LEFT, "slide from left",
          "slide from right"},
-        {"slide in right", vv_sceneReplaceSlideInRight, VVScene::TRANSITION_SLIDE_IN_RIGHT, "slide from right",
-         "slide from left"},
+        {"slide in right", vv_sceneReplaceSlideInRight, VVScene::TRANSITION_SLIDE_IN_RIGHT,
+         "slide from right", "slide from left"},
         {"slide in top", vv_sceneReplaceSlideInTop, VVScene::TRANSITION_SLIDE_IN_TOP, "slide from top",
          "slide from bottom"},
-        {"slide in bottom", vv_sceneReplaceSlideInBottom, VVScene::TRANSITION_SLIDE_IN_BOTTOM, "slide from bottom",
-         "slide from top"},
+        {"slide in bottom", vv_sceneReplaceSlideInBottom, VVScene::TRANSITION_SLIDE_IN_BOTTOM,
+         "slide from bottom", "slide from top"},
         {"page forward", vv_sceneReplacePageForward, VVScene::TRANSITION_PAGE_FORWARD, "page forward",
          "page backward"},
         {"page backward", vv_sceneReplacePageBackward, VVScene::TRANSITION_PAGE_BACKWARD, "page backward",
