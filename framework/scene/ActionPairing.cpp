@@ -2,7 +2,9 @@
 
 #include "framework/util/Log.h"
 
-std::vector<engine::FiniteTimeAction*> vvActionsWithoutNulls(
+namespace vv_detail {
+
+std::vector<engine::FiniteTimeAction*> actionsWithoutNulls(
     const std::vector<engine::FiniteTimeAction*>& actions, const char* function) {
     std::vector<engine::FiniteTimeAction*> kept;
     for (std::size_t i = 0; i < actions.size(); ++i) {
@@ -14,3 +16,5 @@ std::vector<engine::FiniteTimeAction*> vvActionsWithoutNulls(
     }
     return kept;
 }
+
+}  // namespace vv_detail

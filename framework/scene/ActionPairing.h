@@ -9,8 +9,10 @@
 #include "engine/action/Action.h"
 #include "framework/scene/VVExtraAction.h"
 
+namespace vv_detail {
+
 template <typename Pair>
-Pair* vvPairActions(const std::vector<engine::FiniteTimeAction*>& actions) {
+Pair* pairActions(const std::vector<engine::FiniteTimeAction*>& actions) {
     if (actions.empty()) return nullptr;
     if (actions.size() == 1) return Pair::createWithTwoActions(actions[0], VVExtraAction::create());
     Pair* result = Pair::createWithTwoActions(actions[0], actions[1]);
@@ -20,7 +22,7 @@ Pair* vvPairActions(const std::vector<engine::FiniteTimeAction*>& actions) {
 }
 
 // The actions before the first null one.
-inline std::vector<engine::FiniteTimeAction*> vvActionsBeforeNull(
+inline std::vector<engine::FiniteTimeAction*> actionsBeforeNull(
     std::vector<engine::FiniteTimeAction*> actions) {
     for (std::size_t i = 0; i < actions.size(); ++i) {
         if (!actions[i]) {
@@ -32,8 +34,7 @@ inline std::vector<engine::FiniteTimeAction*> vvActionsBeforeNull(
 }
 
 // `first`, then the arguments of `args` (each a FiniteTimeAction*) up to the first null one.
-inline std::vector<engine::FiniteTimeAction*> vvActionsFromList(engine::FiniteTimeAction* first,
-                                                                va_list args) {
+inline std::vector<engine::FiniteTimeAction*> actionsFromList(engine::FiniteTimeAction* first, va_list args) {
     std::vector<engine::FiniteTimeAction*> actions;
     for (engine::FiniteTimeAction* action = first; action; action = va_arg(args, engine::FiniteTimeAction*)) {
         actions.push_back(action);
@@ -42,5 +43,7 @@ inline std::vector<engine::FiniteTimeAction*> vvActionsFromList(engine::FiniteTi
 }
 
 // The vector without its null entries (each one logged: the caller lost an action).
-std::vector<engine::FiniteTimeAction*> vvActionsWithoutNulls(
+std::vector<engine::FiniteTimeAction*> actionsWithoutNulls(
     const std::vector<engine::FiniteTimeAction*>& actions, const char* function);
+
+}  // namespace vv_detail

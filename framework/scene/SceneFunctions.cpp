@@ -197,11 +197,15 @@ void vv_scenePopToLevel(int level) {
     Scene* top = stack[static_cast<std::size_t>(level) - 1];
     newestScene = top;
     auto* leaving = dynamic_cast<VVScene*>(stack[static_cast<std::size_t>(level)]);
+    // While a transition runs the pop is plain: an exit effect would keep that transition alive, and
+    // when it ended it would put its popped scene back on stage.
+    const bool changing = director()->getRunningScene() && director()->getRunningScene()->isTransitionScene();
     // Made before the pop, while the running scene is still the one going out. Null when the leaving
     // scene came without a transition, or when `top` has not left the stage (a push still pending).
     engine::TransitionScene* exit =
-        leaving ? makeTransition(oppositeOf(leaving->getTransition()), EXIT_TRANSITION_SECONDS, top)
-                : nullptr;
+        leaving && !changing
+            ? makeTransition(oppositeOf(leaving->getTransition()), EXIT_TRANSITION_SECONDS, top)
+            : nullptr;
     director()->popToSceneStackLevel(level);
     if (!exit) return;
     // The pop named `top` as next scene; it comes in through the transition instead.

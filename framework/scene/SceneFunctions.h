@@ -4,7 +4,8 @@
 // A scene pushed or replaced with a slide or page turn is marked with that transition (VVScene only);
 // when it is the lowest scene that a pop removes, the scene that comes back enters with the opposite
 // effect over EXIT_TRANSITION_SECONDS: a slide in from the left is undone by a slide in from the right,
-// a page turn forward by one backward, and so on. Only that lowest leaving scene's mark counts.
+// a page turn forward by one backward, and so on. Only that lowest leaving scene's mark counts, and a
+// pop made while a transition is still running is plain.
 //
 // Stack levels: level k keeps the bottom k scenes, so the k-th runs next; level 1 is the root. A null
 // scene changes nothing (with a log line). Depends on the director and the engine's transitions.

@@ -12,11 +12,11 @@ VVSequence* VVSequence::createWithTwoActions(engine::FiniteTimeAction* first,
 }
 
 VVSequence* VVSequence::createWithVariableList(engine::FiniteTimeAction* first, va_list args) {
-    return vvPairActions<VVSequence>(vvActionsFromList(first, args));
+    return vv_detail::pairActions<VVSequence>(vv_detail::actionsFromList(first, args));
 }
 
 VVSequence* VVSequence::create(const std::vector<engine::FiniteTimeAction*>& actions) {
-    return vvPairActions<VVSequence>(vvActionsWithoutNulls(actions, "VVSequence::create"));
+    return vv_detail::pairActions<VVSequence>(vv_detail::actionsWithoutNulls(actions, "VVSequence::create"));
 }
 
 VVSequence* VVSequence::clone() const {

@@ -21,7 +21,7 @@ public:
     static VVSequence* create(engine::FiniteTimeAction* first, More... more) {
         static_assert((std::is_convertible_v<More, engine::FiniteTimeAction*> && ...),
                       "VVSequence takes actions");
-        return vvPairActions<VVSequence>(vvActionsBeforeNull({first, more...}));
+        return vv_detail::pairActions<VVSequence>(vv_detail::actionsBeforeNull({first, more...}));
     }
     // The same with a C argument list of FiniteTimeAction* ending in a null pointer.
     static VVSequence* createWithVariableList(engine::FiniteTimeAction* first, va_list args);

@@ -23,11 +23,11 @@ VVSpawn* VVSpawn::createWithTwoActions(engine::FiniteTimeAction* first, engine::
 }
 
 VVSpawn* VVSpawn::createWithVariableList(engine::FiniteTimeAction* first, va_list args) {
-    return vvPairActions<VVSpawn>(vvActionsFromList(first, args));
+    return vv_detail::pairActions<VVSpawn>(vv_detail::actionsFromList(first, args));
 }
 
 VVSpawn* VVSpawn::create(const std::vector<engine::FiniteTimeAction*>& actions) {
-    return vvPairActions<VVSpawn>(vvActionsWithoutNulls(actions, "VVSpawn::create"));
+    return vv_detail::pairActions<VVSpawn>(vv_detail::actionsWithoutNulls(actions, "VVSpawn::create"));
 }
 
 VVSpawn* VVSpawn::clone() const {

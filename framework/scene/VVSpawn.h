@@ -20,7 +20,7 @@ public:
     static VVSpawn* create(engine::FiniteTimeAction* first, More... more) {
         static_assert((std::is_convertible_v<More, engine::FiniteTimeAction*> && ...),
                       "VVSpawn takes actions");
-        return vvPairActions<VVSpawn>(vvActionsBeforeNull({first, more...}));
+        return vv_detail::pairActions<VVSpawn>(vv_detail::actionsBeforeNull({first, more...}));
     }
     // The same with a C argument list of FiniteTimeAction* ending in a null pointer.
     static VVSpawn* createWithVariableList(engine::FiniteTimeAction* first, va_list args);

@@ -309,6 +309,23 @@ TEST_F(SceneStack, OnlyTheLowestLeavingScenesTransitionCounts) {
     EXPECT_EQ(vv_sceneGetNext(), root);
 }
 
+TEST_F(SceneStack, PoppingWhileAPushTransitionRunsIsAPlainPop) {
+    VVScene* root = stackOf({"A"})[0];
+    vv_scenePushSlideInLeft(page("B"), 0.25f);
+    settle();
+    vv_scenePushPageForward(page("C"), 0.5f);  // would end while an exit effect ran
+    headless.runFrames(2);
+    ASSERT_NE(dynamic_cast<TransitionScene*>(vv_sceneGetRunning()), nullptr);
+    vv_scenePopToLevel(1);
+    EXPECT_EQ(vv_sceneGetNext(), root) << "no exit effect wraps a running transition";
+    settle();
+    EXPECT_EQ(stack(), std::vector<Scene*>{root});
+    EXPECT_EQ(vv_sceneGetRunning(), root);
+    headless.runFrames(10);  // the abandoned transition never comes back
+    EXPECT_EQ(vv_sceneGetRunning(), root);
+    EXPECT_TRUE(director->getEventDispatcher()->isEnabled());
+}
+
 TEST_F(SceneStack, PopLevelsAndTheirLimits) {
     std::vector<VVScene*> s = stackOf({"L1", "L2", "L3", "L4"});
     vv_scenePopBack(4);
