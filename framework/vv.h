@@ -42,3 +42,17 @@
 #include "framework/core/IntrusivePtr.h"
 #include "framework/core/RandFunctions.h"
 #include "framework/core/VVRand.h"
+
+// Framework version.
+#include "framework/core/Version.h"
+
+// Scenes, scene stack, loading scene, clipping and action helpers.
+#include "framework/scene/SceneFunctions.h"
+#include "framework/scene/ScheduleActionOnce.h"
+#include "framework/scene/VVExtraAction.h"
+#include "framework/scene/VVLayerRect.h"
+#include "framework/scene/VVLoading.h"
+#include "framework/scene/VVScene.h"
+#include "framework/scene/VVScissorBox.h"
+#include "framework/scene/VVSequence.h"
+#include "framework/scene/VVSpawn.h"
