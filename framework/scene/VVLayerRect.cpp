@@ -1,6 +1,6 @@
 #include "framework/scene/VVLayerRect.h"
 
-#include "framework/scene/SceneVisibleArea.h"
+#include "framework/util/ScreenMetrics.h"
 #include "framework/scene/VVScissorBox.h"
 
 VVLayerRect* VVLayerRect::create() {
@@ -15,7 +15,7 @@ VVLayerRect* VVLayerRect::create(float x, float y, float w, float h) {
 
 bool VVLayerRect::init() {
     if (!engine::Layer::init()) return false;
-    const engine::Rect visible = vvSceneVisibleRect();
+    const engine::Rect visible = vv_vsRect();
     setVisibleRect(visible.origin.x + visible.size.width * 0.3f,
                    visible.origin.y + visible.size.height * 0.3f, visible.size.width * 0.4f,
                    visible.size.height * 0.4f);

@@ -6,7 +6,7 @@
 #include "framework/core/Version.h"
 #include "framework/scene/LoadingBarImages.h"
 #include "framework/scene/SceneFunctions.h"
-#include "framework/scene/SceneVisibleArea.h"
+#include "framework/util/ScreenMetrics.h"
 #include "framework/util/Log.h"
 
 namespace {
@@ -62,7 +62,7 @@ VVLoading* VVLoading::create() {
 
 bool VVLoading::init() {
     if (!engine::Layer::init()) return false;
-    const engine::Rect visible = vvSceneVisibleRect();
+    const engine::Rect visible = vv_vsRect();
     if (engine::Label* label = engine::Label::createWithSystemFont("Loading...", "Arial", 48)) {
         label->setPosition(visible.origin.x + visible.size.width * 0.5f,
                            visible.origin.y + visible.size.height * 0.5f);
