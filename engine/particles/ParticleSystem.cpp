@@ -28,7 +28,8 @@ std::uint64_t mixSeed(std::uint64_t x) {
 
 float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.0f; }
 float degrees(float radians) { return radians * 180.0f / std::numbers::pi_v<float>; }
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+// NaN (a lifetime too short for its deltas) counts as 0.
+float clamp01(float v) { return v > 0 ? (v < 1 ? v : 1) : 0; }
 
 std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(clamp01(v) * 255.0f)); }
 
