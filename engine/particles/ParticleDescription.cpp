@@ -1,7 +1,9 @@
 #include "engine/particles/ParticleDescription.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -76,6 +78,10 @@ private:
         }
         if (!std::isfinite(out)) {
             fail(key, "is not a finite number");
+            return false;
+        }
+        if (std::abs(out) > std::numeric_limits<float>::max()) {
+            fail(key, "is out of range");
             return false;
         }
         return true;
@@ -182,10 +188,14 @@ bool readParticleDescription(const ValueMap& dict, ParticleDescription& out, std
                                std::to_string(kMaxParticles));
         s.totalParticles = kMaxParticles;
     }
-    if (!keys.has("emissionRate") && s.life > 0) s.emissionRate = static_cast<float>(s.totalParticles) / s.life;
+    if (!keys.has("emissionRate") && s.life > 0) {
+        // A lifespan near zero would make the rate infinite; a million a second is already every frame.
+        s.emissionRate = std::min(static_cast<float>(s.totalParticles) / s.life, 1e6f);
+    }
     if (!blendModeForGlFactors(blendSource, blendDestination, s.blendMode)) {
         out.warnings.push_back("blend factors " + std::to_string(blendSource) + "/" +
-                               std::to_string(blendDestination) + " are not supported; drawing with alpha blending");
+                               std::to_string(blendDestination) +
+                               " are not supported; drawing with alpha blending");
     }
     return true;
 }

@@ -20,7 +20,7 @@ enum class ParticleEmitterMode { Gravity = 0, Radius = 1 };
 enum class ParticlePositionType { Free = 0, Relative = 1, Grouped = 2 };
 
 struct ParticleSettings {
-    static constexpr float DURATION_INFINITY = -1;            // emits until stopped
+    static constexpr float DURATION_INFINITY = -1;             // any negative duration: emits until stopped
     static constexpr float START_SIZE_EQUAL_TO_END_SIZE = -1;  // as endSize: keep the start size
     static constexpr float START_RADIUS_EQUAL_TO_END_RADIUS = -1;  // as radius.endRadius
 
@@ -29,7 +29,7 @@ struct ParticleSettings {
     float duration = DURATION_INFINITY;
     float emissionRate = 0;  // particles a second
     float life = 0, lifeVar = 0;
-    float angle = 0, angleVar = 0;  // direction of emission
+    float angle = 0, angleVar = 0;                                       // direction of emission
     float startSize = 0, startSizeVar = 0, endSize = 0, endSizeVar = 0;  // quad side in points
     Color4F startColor, startColorVar{0, 0, 0, 0}, endColor, endColorVar{0, 0, 0, 0};
     float startSpin = 0, startSpinVar = 0, endSpin = 0, endSpinVar = 0;
@@ -42,13 +42,13 @@ struct ParticleSettings {
         float speed = 0, speedVar = 0;
         float tangentialAccel = 0, tangentialAccelVar = 0;  // perpendicular to the line from the source
         float radialAccel = 0, radialAccelVar = 0;          // away from the source
-        bool rotationIsDir = false;  // turn each quad to face its direction of travel
+        bool rotationIsDir = false;                         // turn each quad to face its direction of travel
         bool operator==(const GravityMode&) const = default;
     } gravity;
 
     struct RadiusMode {
-        float startRadius = 0, startRadiusVar = 0;  // "maxRadius"
-        float endRadius = 0, endRadiusVar = 0;      // "minRadius"
+        float startRadius = 0, startRadiusVar = 0;          // "maxRadius"
+        float endRadius = 0, endRadiusVar = 0;              // "minRadius"
         float rotatePerSecond = 0, rotatePerSecondVar = 0;  // degrees a second about the source
         bool operator==(const RadiusMode&) const = default;
     } radius;

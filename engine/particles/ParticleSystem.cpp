@@ -26,12 +26,20 @@ std::uint64_t mixSeed(std::uint64_t x) {
     return x ^ (x >> 31);
 }
 
-float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.0f; }
-float degrees(float radians) { return radians * 180.0f / std::numbers::pi_v<float>; }
+float radians(float degrees) {
+    return degrees * std::numbers::pi_v<float> / 180.0f;
+}
+float degrees(float radians) {
+    return radians * 180.0f / std::numbers::pi_v<float>;
+}
 // NaN (a lifetime too short for its deltas) counts as 0.
-float clamp01(float v) { return v > 0 ? (v < 1 ? v : 1) : 0; }
+float clamp01(float v) {
+    return v > 0 ? (v < 1 ? v : 1) : 0;
+}
 
-std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(clamp01(v) * 255.0f)); }
+std::uint8_t toByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(clamp01(v) * 255.0f));
+}
 
 // A burst of N must release N although N / rate seconds of float steps add up to a hair less.
 constexpr float kEmitTolerance = 1e-3f;
@@ -62,7 +70,8 @@ ParticleSystem* ParticleSystem::create(const std::string& file) {
 }
 
 ParticleSystem* ParticleSystem::createWithTotalParticles(int count) {
-    return makeSystem(new ParticleSystem, [&](ParticleSystem* s) { return s->initWithTotalParticles(count); });
+    return makeSystem(new ParticleSystem,
+                      [&](ParticleSystem* s) { return s->initWithTotalParticles(count); });
 }
 
 ParticleSystem* ParticleSystem::createWithSettings(const ParticleSettings& settings, Texture2D* texture) {
@@ -117,7 +126,8 @@ bool ParticleSystem::initWithDictionary(const ValueMap& dict, const std::string&
     std::string problem;
     texture_ = loadParticleTexture(description, filePath, problem);
     if (!texture_) {
-        logMessage("particle file '%s': %s; particles draw as plain squares", filePath.c_str(), problem.c_str());
+        logMessage("particle file '%s': %s; particles draw as plain squares", filePath.c_str(),
+                   problem.c_str());
     }
     return true;
 }
@@ -187,7 +197,19 @@ Color4F ParticleSystem::varyColor(const Color4F& colour, const Color4F& variance
     return {r, g, b, a};
 }
 
-void ParticleSystem::emitParticle() {
+Vec2 ParticleSystem::emissionOrigin() const {
+    switch (settings_.positionType) {
+        case ParticlePositionType::Free:
+            return getNodeToWorldTransform().apply(Vec2());
+        case ParticlePositionType::Relative:
+            return getNodeToParentTransform().apply(Vec2());
+        case ParticlePositionType::Grouped:
+            break;
+    }
+    return {};
+}
+
+void ParticleSystem::emitParticle(Vec2 origin) {
     Particle& p = particles_[static_cast<std::size_t>(count_++)];
     const ParticleSettings& s = settings_;
     p = Particle();
@@ -198,22 +220,13 @@ void ParticleSystem::emitParticle() {
     const float offsetX = s.posVar.x * random_.symmetric();
     const float offsetY = s.posVar.y * random_.symmetric();
     p.pos = {offsetX, offsetY};
-    switch (s.positionType) {
-        case ParticlePositionType::Free:
-            p.startPos = getNodeToWorldTransform().apply(Vec2());
-            break;
-        case ParticlePositionType::Relative:
-            p.startPos = getNodeToParentTransform().apply(Vec2());
-            break;
-        case ParticlePositionType::Grouped:
-            break;
-    }
+    p.startPos = origin;
 
     const Color4F start = varyColor(s.startColor, s.startColorVar);
     const Color4F end = varyColor(s.endColor, s.endColorVar);
     p.color = start;
-    p.deltaColor = {(end.r - start.r) * perSecond, (end.g - start.g) * perSecond, (end.b - start.b) * perSecond,
-                    (end.a - start.a) * perSecond};
+    p.deltaColor = {(end.r - start.r) * perSecond, (end.g - start.g) * perSecond,
+                    (end.b - start.b) * perSecond, (end.a - start.a) * perSecond};
 
     p.size = std::max(0.0f, vary(s.startSize, s.startSizeVar));
     if (s.endSize != ParticleSettings::START_SIZE_EQUAL_TO_END_SIZE) {
@@ -272,9 +285,12 @@ void ParticleSystem::update(float dt) {
         // Only the part of the step inside the duration releases particles.
         const float emitting = infinite ? dt : std::clamp(settings_.duration - elapsed_, 0.0f, dt);
         if (count_ < settings_.totalParticles && settings_.emissionRate > 0) {
-            emitCounter_ += emitting * settings_.emissionRate;
+            // More than the whole store is never owed; this also keeps huge rates finite.
+            emitCounter_ +=
+                std::min(emitting * settings_.emissionRate, static_cast<float>(settings_.totalParticles));
+            const Vec2 origin = emitCounter_ >= 1 - kEmitTolerance ? emissionOrigin() : Vec2();
             while (count_ < settings_.totalParticles && emitCounter_ >= 1 - kEmitTolerance) {
-                emitParticle();
+                emitParticle(origin);
                 emitCounter_ -= 1;
             }
             emitCounter_ = std::clamp(emitCounter_, 0.0f, 1.0f);  // a full store does not save up a burst

@@ -121,7 +121,9 @@ private:
         float angle = 0, degreesPerSecond = 0, radius = 0, deltaRadius = 0;
     };
 
-    void emitParticle();
+    // Where new particles start from, in the space their position type keeps them in.
+    Vec2 emissionOrigin() const;
+    void emitParticle(Vec2 origin);
     void advance(Particle& p, float dt) const;
     float vary(float value, float variance) { return value + variance * random_.symmetric(); }
     Color4F varyColor(const Color4F& colour, const Color4F& variance);

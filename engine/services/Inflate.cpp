@@ -12,7 +12,7 @@ namespace engine {
 InflateStatus inflateAtMost(const std::vector<unsigned char>& in, int windowBits, std::size_t maxSize,
                             std::vector<unsigned char>& out) {
     out.clear();
-    maxSize = std::min(maxSize, SIZE_MAX - 1);  // room for the byte that notices too-long data
+    maxSize = std::min(maxSize, SIZE_MAX - 1);                 // room for the byte that notices too-long data
     if (in.size() >= UINT_MAX) return InflateStatus::TooLong;  // zlib counts input in uInt
     z_stream stream{};
     if (inflateInit2(&stream, windowBits) != Z_OK) return InflateStatus::CannotStart;

@@ -127,6 +127,10 @@ TEST_F(ParticleFile, EmissionRateLeftOutIsMaxParticlesOverLifespan) {
     dict["particleLifespan"] = "0.5";
     ASSERT_TRUE(readParticleDescription(dict, description, error)) << error;
     EXPECT_FLOAT_EQ(description.settings.emissionRate, 60);
+    // A vanishing lifespan does not make the rate infinite.
+    dict["particleLifespan"] = 1e-30;
+    ASSERT_TRUE(readParticleDescription(dict, description, error)) << error;
+    EXPECT_FLOAT_EQ(description.settings.emissionRate, 1e6f);
 }
 
 TEST_F(ParticleFile, BlendFactorPairsMapToBlendModes) {
@@ -135,12 +139,9 @@ TEST_F(ParticleFile, BlendFactorPairsMapToBlendModes) {
         bool known;
         BlendMode mode;
     } const cases[] = {
-        {770, 1, true, BlendMode::Additive},
-        {1, 1, true, BlendMode::Additive},
-        {770, 771, true, BlendMode::Alpha},
-        {1, 771, true, BlendMode::PremultipliedAlpha},
-        {0, 1, false, BlendMode::Alpha},
-        {774, 771, false, BlendMode::Alpha},
+        {770, 1, true, BlendMode::Additive}, {1, 1, true, BlendMode::Additive},
+        {770, 771, true, BlendMode::Alpha},  {1, 771, true, BlendMode::PremultipliedAlpha},
+        {0, 1, false, BlendMode::Alpha},     {774, 771, false, BlendMode::Alpha},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.source) + "/" + std::to_string(c.destination));
@@ -171,6 +172,7 @@ TEST_F(ParticleFile, BrokenDescriptionsAreRefusedWithTheReason) {
         {"speed", ValueMap{{"a", 1}}, "'speed' is not a number"},
         {"speed", "nan", "'speed' is not a finite number"},
         {"gravityy", "-inf", "'gravityy' is not a finite number"},
+        {"startParticleSize", 1e39, "'startParticleSize' is out of range"},  // beyond float
         {"emitterType", 3, "'emitterType' 3 is neither 0 (gravity) nor 1 (radius)"},
         {"positionType", 5, "'positionType' 5 is not 0 (free), 1 (relative) or 2 (grouped)"},
         {"textureFileName", 5, "'textureFileName' is not text"},
@@ -310,7 +312,8 @@ TEST_F(ParticleFile, EmbeddedImageDecodingRefusesBadDataAndKeepsItsBound) {
 // The game's effects as the build writes them (resources/parts/*.plist beside the test programs).
 TEST_F(ParticleFile, GameEffectsLoadWithTheirTexturesAndNoComplaint) {
     namespace fs = std::filesystem;
-    const fs::path parts = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "resources" / "parts";
+    const fs::path parts =
+        fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "resources" / "parts";
     if (!fs::is_directory(parts)) GTEST_SKIP() << "no built effects in " << parts;
     int effects = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(parts)) {

@@ -93,11 +93,9 @@ TEST_F(ParticleRender, BurstsReleaseRateTimesDurationAtAnyFrameRate) {
         float rate, duration, step;
         int expected;
     } const cases[] = {
-        {320, 0.05f, 1 / 60.0f, 16},  // the piece burst
-        {224, 0.25f, 1 / 60.0f, 56},  // the line blasts
-        {200, 0.1f, 1 / 30.0f, 20},
-        {200, 0.1f, 1 / 144.0f, 20},
-        {200, 0.1f, 0.5f, 20},  // one long stall
+        {320, 0.05f, 1 / 60.0f, 16},                                                      // the piece burst
+        {224, 0.25f, 1 / 60.0f, 56},                                                      // the line blasts
+        {200, 0.1f, 1 / 30.0f, 20},  {200, 0.1f, 1 / 144.0f, 20}, {200, 0.1f, 0.5f, 20},  // one long stall
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.rate) + "/s for " + std::to_string(c.duration) + " s in steps of " +
@@ -143,11 +141,23 @@ TEST_F(ParticleRender, ParticlesMoveAsTheirEmitterModeSays) {
         {"speed to the right", [](ParticleSettings& s) { s.gravity.speed = 40; }, 1, {40, 0}, 1},
         {"speed upwards", [](ParticleSettings& s) { s.gravity.speed = 40, s.angle = 90; }, 1, {0, 40}, 1},
         // Velocity gains g·dt each step before moving: 60 steps fall g·dt²·(60·61/2).
-        {"gravity", [](ParticleSettings& s) { s.gravity.gravity = {0, -40}; }, 1, {0, -40 * 1830 / 3600.0f}, 1},
+        {"gravity",
+         [](ParticleSettings& s) {
+             s.gravity.gravity = {0, -40};
+         },
+         1,
+         {0, -40 * 1830 / 3600.0f},
+         1},
         {"radial acceleration pushes away from the source",
-         [](ParticleSettings& s) { s.gravity.speed = 20, s.gravity.radialAccel = 60; }, 1, {49, 0}, 2},
+         [](ParticleSettings& s) { s.gravity.speed = 20, s.gravity.radialAccel = 60; },
+         1,
+         {49, 0},
+         2},
         {"tangential acceleration turns anticlockwise",
-         [](ParticleSettings& s) { s.gravity.speed = 30, s.gravity.tangentialAccel = 40; }, 1, {24, 17}, 3},
+         [](ParticleSettings& s) { s.gravity.speed = 30, s.gravity.tangentialAccel = 40; },
+         1,
+         {24, 17},
+         3},
         {"radius mode: a quarter turn a second, starting opposite the angle",
          [](ParticleSettings& s) {
              s.emitterMode = ParticleEmitterMode::Radius;
@@ -155,7 +165,9 @@ TEST_F(ParticleRender, ParticlesMoveAsTheirEmitterModeSays) {
              s.radius.endRadius = ParticleSettings::START_RADIUS_EQUAL_TO_END_RADIUS;
              s.radius.rotatePerSecond = 90;
          },
-         1, {0, -40}, 1},
+         1,
+         {0, -40},
+         1},
         {"radius mode: the radius shrinks towards the end radius",
          [](ParticleSettings& s) {
              s.emitterMode = ParticleEmitterMode::Radius;
@@ -164,7 +176,9 @@ TEST_F(ParticleRender, ParticlesMoveAsTheirEmitterModeSays) {
              s.radius.startRadius = 40;
              s.radius.endRadius = 0;
          },
-         1, {20, 0}, 1},
+         1,
+         {20, 0},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,12 +226,25 @@ TEST_F(ParticleRender, ColourSizeAndSpinGoFromStartToFinishOverTheLife) {
         Color4B centre;
         float width;
     } const cases[] = {
-        {"red to blue", [](ParticleSettings& s) { s.startColor = {1, 0, 0, 1}, s.endColor = {0, 0, 1, 1}; },
-         {128, 0, 128, 255}, 16},
-        {"fading out", [](ParticleSettings& s) { s.endColor = {1, 1, 1, 0}; }, {128, 128, 128, 255}, 16},
-        {"shrinking from 24 to 8", [](ParticleSettings& s) { s.startSize = 24, s.endSize = 8; },
-         {255, 255, 255, 255}, 16},
-        {"turning from 0 to 90 degrees", [](ParticleSettings& s) { s.endSpin = 90; }, {255, 255, 255, 255},
+        {"red to blue",
+         [](ParticleSettings& s) {
+             s.startColor = {1, 0, 0, 1}, s.endColor = {0, 0, 1, 1};
+         },
+         {128, 0, 128, 255},
+         16},
+        {"fading out",
+         [](ParticleSettings& s) {
+             s.endColor = {1, 1, 1, 0};
+         },
+         {128, 128, 128, 255},
+         16},
+        {"shrinking from 24 to 8",
+         [](ParticleSettings& s) { s.startSize = 24, s.endSize = 8; },
+         {255, 255, 255, 255},
+         16},
+        {"turning from 0 to 90 degrees",
+         [](ParticleSettings& s) { s.endSpin = 90; },
+         {255, 255, 255, 255},
          16 * std::sqrt(2.0f)},
     };
     for (const Case& c : cases) {

@@ -63,7 +63,8 @@ protected:
 
     // Steps the system `seconds` long in frames of 1/60 s.
     static void run(engine::ParticleSystem* system, float seconds) {
-        for (int frames = static_cast<int>(seconds * 60 + 0.5f); frames > 0; --frames) system->update(1 / 60.0f);
+        for (int frames = static_cast<int>(seconds * 60 + 0.5f); frames > 0; --frames)
+            system->update(1 / 60.0f);
     }
 };
 

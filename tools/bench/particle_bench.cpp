@@ -90,7 +90,8 @@ private:
 
 void report(benchmark::State& state, const Bursts& bursts) {
     state.counters["particles"] = bursts.liveParticles();
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_ParticleUpdate(benchmark::State& state) {

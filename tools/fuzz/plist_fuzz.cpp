@@ -3,10 +3,12 @@
 // refused with a reason; an accepted description must keep its promises (a particle count within the
 // limit, finite numbers) and survive being run and drawn for a few frames; an embedded texture must
 // decode or be refused within its size bound.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <string_view>
 
 #include "engine/base/Ref.h"
@@ -22,18 +24,25 @@ void check(bool condition) {
     if (!condition) std::abort();
 }
 
+bool allFinite(std::initializer_list<float> values) {
+    return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
+}
+
 bool finite(const engine::Color4F& c) {
-    return std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b) && std::isfinite(c.a);
+    return allFinite({c.r, c.g, c.b, c.a});
 }
 
 void checkSettings(const engine::ParticleSettings& s) {
     check(s.totalParticles >= 1 && s.totalParticles <= engine::kMaxParticles);
-    const float numbers[] = {s.duration, s.emissionRate, s.life, s.lifeVar, s.angle, s.angleVar, s.startSize,
-                             s.startSizeVar, s.endSize, s.endSizeVar, s.startSpin, s.startSpinVar, s.endSpin,
-                             s.endSpinVar, s.posVar.x, s.posVar.y, s.gravity.gravity.x, s.gravity.gravity.y,
-                             s.gravity.speed, s.gravity.speedVar, s.radius.startRadius, s.radius.endRadius,
-                             s.radius.rotatePerSecond};
-    for (float number : numbers) check(std::isfinite(number));
+    check(allFinite({s.duration, s.emissionRate, s.life, s.lifeVar, s.angle, s.angleVar, s.startSize,
+                     s.startSizeVar, s.endSize, s.endSizeVar, s.startSpin, s.startSpinVar, s.endSpin,
+                     s.endSpinVar, s.posVar.x, s.posVar.y}));
+    const engine::ParticleSettings::GravityMode& g = s.gravity;
+    check(allFinite({g.gravity.x, g.gravity.y, g.speed, g.speedVar, g.tangentialAccel, g.tangentialAccelVar,
+                     g.radialAccel, g.radialAccelVar}));
+    const engine::ParticleSettings::RadiusMode& r = s.radius;
+    check(allFinite({r.startRadius, r.startRadiusVar, r.endRadius, r.endRadiusVar, r.rotatePerSecond,
+                     r.rotatePerSecondVar}));
     check(finite(s.startColor) && finite(s.startColorVar) && finite(s.endColor) && finite(s.endColorVar));
 }
 
@@ -78,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         engine::Image image;
         error.clear();
         // No image codec is installed here: the base64 and inflate stages are what is exercised.
-        if (!engine::decodeEmbeddedParticleImage(description.textureImageData, image, error)) check(!error.empty());
+        if (!engine::decodeEmbeddedParticleImage(description.textureImageData, image, error))
+            check(!error.empty());
     }
     return 0;
 }
