@@ -6,8 +6,9 @@
 // A key left out keeps the default of ParticleSettings; emissionRate left out is maxParticles /
 // particleLifespan. Numbers may be <integer>, <real> or number text. Extras beyond the designer's set:
 // positionType (0 free, 1 relative, 2 grouped) and rotationIsDir.
-// Refused, with the reason: no maxParticles or fewer than 1, a value that is not a finite number,
-// emitterType other than 0/1, positionType other than 0/1/2. Accepted with a warning: more than
+// Refused, with the reason: no maxParticles or fewer than 1, a value that is not a finite number in
+// float range, texture keys that are not text, emitterType other than 0/1, positionType other than
+// 0/1/2. Accepted with a warning: more than
 // kMaxParticles (clamped) and blend pairs other than 770/1, 1/1 (additive), 770/771 (alpha) and
 // 1/771 (premultiplied alpha), which draw with alpha blending.
 // Depends on engine/base/Value.h.

@@ -33,7 +33,7 @@ struct ParticleSettings {
     float startSize = 0, startSizeVar = 0, endSize = 0, endSizeVar = 0;  // quad side in points
     Color4F startColor, startColorVar{0, 0, 0, 0}, endColor, endColorVar{0, 0, 0, 0};
     float startSpin = 0, startSpinVar = 0, endSpin = 0, endSpinVar = 0;
-    Vec2 posVar;  // half the emission area's width and height
+    Vec2 posVar;  // half the emission area's width and height (radius mode: moves each orbit's centre)
     BlendMode blendMode = BlendMode::Alpha;
     ParticlePositionType positionType = ParticlePositionType::Free;
 

@@ -4,15 +4,20 @@
 //
 // Loading: create(file) reads a property-list particle description (ParticleDescription.h) and its
 // texture (ParticleTexture.h); a file that cannot be loaded gives null and a logged line naming the
-// file and the reason. Copying: copySettingsFrom / clone give a new system the settings, texture and
-// file name of another, so a file is parsed once however often its effect plays.
+// file and the reason. The designer's source position becomes the system's position.
+//
+// Copying: copySettingsFrom and clone give a new system the settings, texture and file name of
+// another, so a file is parsed once however often its effect plays.
+//
 // Running: the system steps itself each frame while it is in the running scene (update can also be
-// called directly); a finite duration ends emission, and with auto-removal on (default off) the
-// system leaves its parent once its last particle has died. The node's displayed colour and opacity
-// tint every particle.
+// called directly); a finite duration ends emission, and with auto-removal on (default off) the system
+// leaves its parent once its last particle has died. The node's displayed colour and opacity tint
+// every particle.
+//
 // Determinism: every random number comes from the system's own ParticleRandom. Each new system is
 // seeded from a process-wide sequence (setDefaultRandomSeed restarts it), so a run that creates the
 // same systems in the same order with the same frame steps draws the same particles.
+//
 // Limits: kMaxParticles particles per system. Main thread only.
 #pragma once
 

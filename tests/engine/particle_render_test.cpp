@@ -61,6 +61,9 @@ TEST_F(ParticleRender, BurstShowsAtItsPlaceThenStopsAndClears) {
 
     run(burst, 0.3f);
     EXPECT_EQ(burst->getParticleCount(), 20);  // no new ones, the old ones still live
+    burst->setTotalParticles(5);               // a smaller store keeps only what fits
+    EXPECT_EQ(burst->getParticleCount(), 5);
+    EXPECT_GT(drawn(burst).pixels, 0);
     run(burst, 0.25f);
     EXPECT_EQ(burst->getParticleCount(), 0);
     EXPECT_EQ(drawn(burst).pixels, 0);
