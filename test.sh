@@ -7,7 +7,6 @@ cd "$(dirname "$0")"
 jobs=$(nproc)
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
-ctest --preset asan -j "$jobs"
 # A short fuzz run of every target (about 15 s each) in build/fuzz, when clang and libFuzzer are here.
 fuzz_probe='extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }'
 if command -v clang++ >/dev/null &&
@@ -16,3 +15,5 @@ if command -v clang++ >/dev/null &&
 else
   echo "fuzz: skipped (no clang with libFuzzer)"
 fi
+# The tests last, so that ctest's summary closes the output.
+ctest --preset asan -j "$jobs"

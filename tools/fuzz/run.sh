@@ -29,11 +29,8 @@ for target in "${targets[@]}"; do
     failed+=("$target")
   fi
 done
-passed=$(( ${#targets[@]} - ${#failed[@]} ))
 if [ ${#failed[@]} -gt 0 ]; then
-  echo "fuzz: FAILED: ${failed[*]} (inputs in $build/crashes/)" >&2
-  echo "fuzz: $passed passed, ${#failed[@]} failed"
+  echo "fuzz: FAILED: ${failed[*]} of ${#targets[@]} targets (inputs in $build/crashes/)" >&2
   exit 1
 fi
-echo "fuzz: every target ran $seconds s without a crash or leak"
-echo "fuzz: $passed passed, 0 failed"
+echo "fuzz: all ${#targets[@]} targets ran $seconds s each without a crash or leak"
