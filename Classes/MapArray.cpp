@@ -80,17 +80,18 @@ void MapArray::setMapArrayData() {
 }
 
 void MapArray::setMapArrayData(const char* path) {
+    // fileName keeps at most 63 bytes; the file is loaded and named in messages by its whole path.
     std::snprintf(fileName, sizeof fileName, "%s", path);
-    tileMap = engine::TMXTiledMap::create(fileName);
+    tileMap = engine::TMXTiledMap::create(path);
     if (!tileMap) {
-        vv_msgBox("", kNotLoaded, fileName);
+        vv_msgBox("", kNotLoaded, path);
         forgetLevel();
         return;
     }
     mapSize = tileMap->getMapSize();
     const int width = static_cast<int>(mapSize.width), height = static_cast<int>(mapSize.height);
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
-        vv_msgBox("", kTooLarge, fileName, width, height);
+        vv_msgBox("", kTooLarge, path, width, height);
         forgetLevel();
         return;
     }
@@ -151,14 +152,14 @@ void MapArray::setMapArrayData(const char* path) {
         }
     }
     if (!anyCell) {
-        vv_msgBox("", kNoCells, fileName);
+        vv_msgBox("", kNoCells, path);
         forgetLevel();
         return;
     }
 
     setGoalTypeAndNumber();
     if (goals.size() > static_cast<std::size_t>(kMaxGoals)) {
-        vv_msgBox("", kTooManyGoals, fileName, static_cast<int>(goals.size()));
+        vv_msgBox("", kTooManyGoals, path, static_cast<int>(goals.size()));
         forgetLevel();
     }
 }

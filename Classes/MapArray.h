@@ -48,7 +48,7 @@ public:
     Flags noPiece{};       // "NoPieceLayer": the cell starts empty
 
     // [SECTION] Level
-    char fileName[64]{};                       // the path read last
+    char fileName[64]{};                       // the path read last (its first 63 bytes)
     engine::Size mapSize;                      // W x H in tiles; unset (0 x 0) until a file loads
     engine::RefPtr<engine::TMXTiledMap> tileMap;  // null unless the last file loaded and was accepted
     int nutCount = 0;                          // nuts on every nut wall

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,9 @@ using Grid = std::vector<std::string>;
 using GoalMap = std::map<int, int>;
 
 const std::string kDir = PROJECT_TEST_DATA_DIR "/game/levels/";
+
+// What MapArray keeps of a path: its first 63 bytes.
+std::string keptName(const std::string& path) { return path.substr(0, 63); }
 
 // GBK texts of the message boxes.
 const std::string kTileWithoutType = "\xCD\xBC\xBF\xE9\xCA\xF4\xD0\xD4\xCE\xAA\xBF\xD5";  // 图块属性为空
@@ -109,7 +113,7 @@ TEST_F(MapArrayFile, ReadsEveryLayerIntoItsArray) {
     MapArray level = read("all_layers.tmx");
     ASSERT_TRUE(level.tileMap);
     EXPECT_TRUE(texts().empty());
-    EXPECT_STREQ(level.fileName, (kDir + "all_layers.tmx").c_str());
+    EXPECT_EQ(level.fileName, keptName(kDir + "all_layers.tmx"));
     EXPECT_EQ(level.getMapSize(), engine::Size(7, 8));
 
     // A 7 x 8 map: columns 7 and 8 and row 8 stay empty everywhere; holes only inside the map.
@@ -210,6 +214,22 @@ TEST_F(MapArrayFile, WithBothMoveAndTimeTheLastReadWins) {
     EXPECT_EQ(level.moveLimit, 0);
 }
 
+TEST_F(MapArrayFile, LoadsAFileWhosePathIsLongerThanTheNameBuffer) {
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) /
+                                         "a_folder_whose_name_alone_is_longer_than_the_sixty_four_byte_buffer";
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"time_level.tmx", "tiles.tsx"}) {
+        std::filesystem::copy_file(kDir + name, folder / name, std::filesystem::copy_options::overwrite_existing);
+    }
+    const std::string path = (folder / "time_level.tmx").string();
+    MapArray level;
+    level.initMapArray();
+    level.setMapArrayData(path.c_str());
+    ASSERT_TRUE(level.tileMap);
+    EXPECT_EQ(level.fileName, keptName(path));
+    EXPECT_EQ(level.timeLimit, 90);
+}
+
 TEST_F(MapArrayFile, ReadsTheCurrentLevelsFileFromTheResourceFolder) {
     engine::FileUtils::getInstance().setResourceRoot(kDir);
     PageData::getInstance()->currentLevel = 3;
@@ -239,7 +259,7 @@ TEST_P(MapArrayRefusal, ShowsOneBoxAndLeavesAnEmptyLevel) {
     StepLimitSquare::_isStepLimitMode = true;
     MapArray level = read(GetParam().file);
     EXPECT_EQ(texts(), std::vector<std::string>{GetParam().boxText});
-    EXPECT_STREQ(level.fileName, (kDir + GetParam().file).c_str());
+    EXPECT_EQ(level.fileName, keptName(kDir + GetParam().file));
     expectEmpty(level);
     EXPECT_FALSE(StepLimitSquare::_isStepLimitMode);
 }
