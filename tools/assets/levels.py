@@ -112,7 +112,8 @@ def tmx_text(level, board, gids):
     height, width = len(board), len(board[0])
     lines = ['<?xml version="1.0" encoding="UTF-8"?>']
     if level.get("note"):
-        lines.append(f"<!-- Level {level['level']}: {level['note']} Written by tools/assets/levels.py from "
+        note = level["note"].replace("--", "-")  # "--" may not stand inside an XML comment
+        lines.append(f"<!-- Level {level['level']}: {note} Written by tools/assets/levels.py from "
                      "resources/levels/levels.json; change the data, not this file. -->")
     layers = []
     for name, tile_of in LAYERS:
@@ -149,6 +150,9 @@ def tmx_text(level, board, gids):
 def load(path):
     with open(path, encoding="utf-8") as fh:
         data = json.load(fh)
+    missing = [key for key in ("shapes", "patterns", "levels") if key not in data]
+    if missing:
+        raise LevelError(f"{path}: missing {', '.join(missing)}")
     numbers = [lv.get("level") for lv in data["levels"]]
     if numbers != list(range(1, len(numbers) + 1)):
         raise LevelError(f"{path}: levels must be numbered 1, 2, 3 ... in order")
@@ -177,6 +181,8 @@ def main():
             print(";".join([f"tiled/TiledMap{lv['level']}.tmx" for lv in data["levels"]] + ["tiled/tilepop.tsx"]))
             return
         if a.show:
+            if not 1 <= a.show <= len(data["levels"]):
+                raise LevelError(f"there is no level {a.show}")
             level = data["levels"][a.show - 1]
             print("\n".join(board_text(level_board(level, data["shapes"], data["patterns"]))))
             return
@@ -190,7 +196,7 @@ def main():
             with open(os.path.join(a.out, f"TiledMap{level['level']}.tmx"), "w", encoding="utf-8", newline="\n") as fh:
                 fh.write(tmx_text(level, board, gids))
         shutil.copyfile(a.tileset, os.path.join(a.out, "tilepop.tsx"))
-    except (BoardError, LevelError, ValueError) as e:
+    except (BoardError, LevelError, OSError, ValueError) as e:
         sys.exit(f"levels: {e}")
 
 

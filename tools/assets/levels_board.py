@@ -90,12 +90,13 @@ def overlay(board, pattern_rows, slots, where):
     """Puts the tokens of slots (letter -> token) where the pattern has that letter. The pattern is laid
     over the board's top-left corner; its cells beyond the board or on holes are left out, '.' keeps
     the cell, and covers go only over pieces."""
+    unfilled = sorted(set("".join(pattern_rows)) - set(slots) - {"."})
+    if unfilled:
+        raise BoardError(f"{where}: pattern letter '{unfilled[0]}' has no token")
     for y, text in enumerate(pattern_rows):
         for x, ch in enumerate(text):
             if ch == "." or y >= len(board) or x >= len(board[y]) or board[y][x] is None:
                 continue
-            if ch not in slots:
-                raise BoardError(f"{where}: pattern letter '{ch}' has no token")
             piece, cover = parse_token(slots[ch], f"{where} slot '{ch}'")
             cell = board[y][x]
             if piece is not None:
