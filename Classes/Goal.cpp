@@ -9,7 +9,9 @@ namespace {
 // Every colour wall counts toward the one colour-wall goal.
 constexpr int kColourWallGoal = 37;
 
-int goalCodeOf(int code) { return code >= 15 && code <= 20 ? kColourWallGoal : code; }
+int goalCodeOf(int code) {
+    return code >= 15 && code <= 20 ? kColourWallGoal : code;
+}
 
 // The entry at index in code order, or end() when index is out of range.
 std::map<int, int>::const_iterator entryAt(const std::map<int, int>& goals, int index) {
@@ -38,7 +40,9 @@ bool Goal::is_CompletedGoal() const {
     return std::none_of(goals.begin(), goals.end(), [](const auto& goal) { return goal.second > 0; });
 }
 
-bool Goal::is_sameType(int code) const { return goals.contains(goalCodeOf(code)); }
+bool Goal::is_sameType(int code) const {
+    return goals.contains(goalCodeOf(code));
+}
 
 int Goal::getGoalQuantityByType(int code) const {
     auto entry = goals.find(goalCodeOf(code));

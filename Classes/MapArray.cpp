@@ -30,9 +30,9 @@ constexpr NamedCode kSquareTypes[] = {{"YellowSquareTag", 1}, {"FuchsiaSquareTag
                                       {"BludeSquareTag", 4},  {"GreenSquareTag", 5},   {"NavySquareTag", 6}};
 // Map property names of goals (the colour names are the square names above).
 constexpr NamedCode kGoalNames[] = {
-    {"YellowSquareTag", 1}, {"FuchsiaSquareTag", 2}, {"RedSquareTag", 3}, {"BludeSquareTag", 4},
-    {"GreenSquareTag", 5},  {"NavySquareTag", 6},    {"BubbleTag", 7},    {"ToyOneTag", 8},
-    {"ToyTwoTag", 9},       {"ToyThreeTag", 10},     {"ToyFourTag", 11},  {"WoodTag", 12},
+    {"YellowSquareTag", 1}, {"FuchsiaSquareTag", 2}, {"RedSquareTag", 3},  {"BludeSquareTag", 4},
+    {"GreenSquareTag", 5},  {"NavySquareTag", 6},    {"BubbleTag", 7},     {"ToyOneTag", 8},
+    {"ToyTwoTag", 9},       {"ToyThreeTag", 10},     {"ToyFourTag", 11},   {"WoodTag", 12},
     {"IcedTag", 13},        {"LockTag", 14},         {"ColorWallTag", 37}, {"NutWallTag", 21}};
 
 // The code of name in table, or 0 when it is not there.
@@ -66,8 +66,8 @@ constexpr const char* kTooManyGoals =
 }  // namespace
 
 void MapArray::initMapArray() {
-    for (Flags* flags : {&back, &wood, &toyOne, &toyTwo, &toyThree, &toyFour, &lock, &bubble, &nutWall, &normal,
-                         &ice, &hole, &noPiece}) {
+    for (Flags* flags : {&back, &wood, &toyOne, &toyTwo, &toyThree, &toyFour, &lock, &bubble, &nutWall,
+                         &normal, &ice, &hole, &noPiece}) {
         std::memset(*flags, 0, sizeof(Flags));
     }
     for (Codes* codes : {&colourWall, &colourSquare, &colourStep}) std::memset(*codes, 0, sizeof(Codes));
@@ -115,7 +115,8 @@ void MapArray::setMapArrayData(const char* path) {
     engine::TMXLayer* noPieceLayer = tileMap->getLayer("NoPieceLayer");
 
     nutCount = 0;
-    if (nutWallLayer && !nutWallLayer->getProperties().empty() && nutWallLayer->getProperty("is_spot").asBool()) {
+    if (nutWallLayer && !nutWallLayer->getProperties().empty() &&
+        nutWallLayer->getProperty("is_spot").asBool()) {
         nutCount = nutWallLayer->getProperty("spot_number").asInt();
     }
 

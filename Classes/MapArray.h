@@ -30,9 +30,9 @@ public:
     using Codes = int[kMaxSide][kMaxSide];
 
     // [SECTION] Cells, [row][column]; false or 0 outside the map
-    Flags back{};          // "MapBackLayer": the cell is part of the board
-    Flags wood{};          // "WoodLayer"
-    Flags toyOne{};        // "ToyOneLayer" .. "ToyFourLayer"
+    Flags back{};    // "MapBackLayer": the cell is part of the board
+    Flags wood{};    // "WoodLayer"
+    Flags toyOne{};  // "ToyOneLayer" .. "ToyFourLayer"
     Flags toyTwo{};
     Flags toyThree{};
     Flags toyFour{};
@@ -48,16 +48,16 @@ public:
     Flags noPiece{};       // "NoPieceLayer": the cell starts empty
 
     // [SECTION] Level
-    char fileName[64]{};                       // the path read last (its first 63 bytes)
-    engine::Size mapSize;                      // W x H in tiles; unset (0 x 0) until a file loads
+    char fileName[64]{};                          // the path read last (its first 63 bytes)
+    engine::Size mapSize;                         // W x H in tiles; unset (0 x 0) until a file loads
     engine::RefPtr<engine::TMXTiledMap> tileMap;  // null unless the last file loaded and was accepted
-    int nutCount = 0;                          // nuts on every nut wall
-    std::map<int, int> goals;                  // goal code -> quantity, ascending by code
-    int moveLimit = 0;                         // "Move" levels
-    int timeLimit = 0;                         // "Time" levels, seconds
-    std::string mode;                          // "Move", "Time", or "" when the file names neither
-    bool iceGrows = false;                     // the file has an "IceBlockLayer"
-    std::vector<int> pieceTypes;               // colours of new pieces, in the back layer's property order
+    int nutCount = 0;                             // nuts on every nut wall
+    std::map<int, int> goals;                     // goal code -> quantity, ascending by code
+    int moveLimit = 0;                            // "Move" levels
+    int timeLimit = 0;                            // "Time" levels, seconds
+    std::string mode;                             // "Move", "Time", or "" when the file names neither
+    bool iceGrows = false;                        // the file has an "IceBlockLayer"
+    std::vector<int> pieceTypes;                  // colours of new pieces, in the back layer's property order
 
     // Sets every array entry to false or 0.
     void initMapArray();

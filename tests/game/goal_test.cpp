@@ -1,8 +1,11 @@
 // The goals record: lookups by index and by code (colour walls 15-20 counted as 37), the count-down
 // that stops at 0, and completion.
+#include "Classes/Goal.h"
+
 #include <gtest/gtest.h>
 
-#include "Classes/Goal.h"
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -51,9 +54,9 @@ TEST(GoalRecord, QuantitiesStopAtZeroAndThenTheGoalsAreDone) {
 }
 
 TEST(GoalRecord, CompletionOfEmptyNegativeAndMisspeltGoals) {
-    EXPECT_TRUE(goalsOf({}).is_CompletedGoal());            // a level without goals
+    EXPECT_TRUE(goalsOf({}).is_CompletedGoal());                 // a level without goals
     EXPECT_TRUE(goalsOf({{3, 0}, {7, -2}}).is_CompletedGoal());  // done from the start
-    Goal misspelt = goalsOf({{0, 3}});                      // nothing on the board has code 0
+    Goal misspelt = goalsOf({{0, 3}});                           // nothing on the board has code 0
     for (int code = 1; code <= 42; ++code) misspelt.ModifyGoalQuantitu(code);
     EXPECT_FALSE(misspelt.is_CompletedGoal());
     EXPECT_EQ(misspelt.getGoalQuantityByType(0), 3);

@@ -25,7 +25,9 @@ using GoalMap = std::map<int, int>;
 const std::string kDir = PROJECT_TEST_DATA_DIR "/game/levels/";
 
 // What MapArray keeps of a path: its first 63 bytes.
-std::string keptName(const std::string& path) { return path.substr(0, 63); }
+std::string keptName(const std::string& path) {
+    return path.substr(0, 63);
+}
 
 // GBK texts of the message boxes.
 const std::string kTileWithoutType = "\xCD\xBC\xBF\xE9\xCA\xF4\xD0\xD4\xCE\xAA\xBF\xD5";  // 图块属性为空
@@ -118,7 +120,7 @@ TEST_F(MapArrayFile, ReadsEveryLayerIntoItsArray) {
 
     // A 7 x 8 map: columns 7 and 8 and row 8 stay empty everywhere; holes only inside the map.
     EXPECT_EQ(rowsOf(level.back), (Grid{".#####...", "#######..", "#######..", "#######..", "#######..",
-                                       "#######..", "#######..", "###.###..", "........."}));
+                                        "#######..", "#######..", "###.###..", "........."}));
     EXPECT_EQ(rowsOf(level.hole), gridWith({{0, 0}, {6, 0}, {3, 7}}));
     EXPECT_EQ(rowsOf(level.lock), gridWith({{1, 1}}));
     EXPECT_EQ(rowsOf(level.bubble), gridWith({{2, 1}}));
@@ -172,7 +174,7 @@ TEST_F(MapArrayFile, TimeLevelWithoutOptionalLayersOrSettings) {
     EXPECT_EQ(rowsOf(level.hole), gridWith({}));
     EXPECT_EQ(level.nutCount, 0);  // "is_spot" false: no nuts, whatever "spot_number" says
     EXPECT_EQ(rowsOf(level.colourWall), (Grid{".pt......", ".........", ".........", ".........", ".........",
-                                             ".........", ".........", ".........", "........."}));
+                                              ".........", ".........", ".........", "........."}));
     EXPECT_TRUE(level.pieceTypes.empty());
     EXPECT_FALSE(level.iceGrows);
     // Without a countdown layer the mode is off; the old values stay.
@@ -215,11 +217,13 @@ TEST_F(MapArrayFile, WithBothMoveAndTimeTheLastReadWins) {
 }
 
 TEST_F(MapArrayFile, LoadsAFileWhosePathIsLongerThanTheNameBuffer) {
-    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) /
-                                         "a_folder_whose_name_alone_is_longer_than_the_sixty_four_byte_buffer";
+    const std::filesystem::path folder =
+        std::filesystem::path(testing::TempDir()) /
+        "a_folder_whose_name_alone_is_longer_than_the_sixty_four_byte_buffer";
     std::filesystem::create_directories(folder);
     for (const char* name : {"time_level.tmx", "tiles.tsx"}) {
-        std::filesystem::copy_file(kDir + name, folder / name, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(kDir + name, folder / name,
+                                   std::filesystem::copy_options::overwrite_existing);
     }
     const std::string path = (folder / "time_level.tmx").string();
     MapArray level;
@@ -251,7 +255,9 @@ struct Refusal {
     std::string boxText;  // GBK
 };
 
-void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.file; }
+void PrintTo(const Refusal& refusal, std::ostream* out) {
+    *out << refusal.file;
+}
 
 class MapArrayRefusal : public MapArrayFile, public testing::WithParamInterface<Refusal> {};
 
@@ -268,16 +274,21 @@ INSTANTIATE_TEST_SUITE_P(
     Files, MapArrayRefusal,
     testing::Values(
         // 关卡文件读取失败:<file>
-        Refusal{"missing.tmx", "\xB9\xD8\xBF\xA8\xCE\xC4\xBC\xFE\xB6\xC1\xC8\xA1\xCA\xA7\xB0\xDC:" + kDir + "missing.tmx"},
-        Refusal{"broken.tmx", "\xB9\xD8\xBF\xA8\xCE\xC4\xBC\xFE\xB6\xC1\xC8\xA1\xCA\xA7\xB0\xDC:" + kDir + "broken.tmx"},
+        Refusal{"missing.tmx",
+                "\xB9\xD8\xBF\xA8\xCE\xC4\xBC\xFE\xB6\xC1\xC8\xA1\xCA\xA7\xB0\xDC:" + kDir + "missing.tmx"},
+        Refusal{"broken.tmx",
+                "\xB9\xD8\xBF\xA8\xCE\xC4\xBC\xFE\xB6\xC1\xC8\xA1\xCA\xA7\xB0\xDC:" + kDir + "broken.tmx"},
         // 关卡地图太大:<file> 有 10×9 格,最多 9×9
         Refusal{"too_large.tmx", "\xB9\xD8\xBF\xA8\xB5\xD8\xCD\xBC\xCC\xAB\xB4\xF3:" + kDir +
-                                     "too_large.tmx \xD3\xD0 10\xA1\xC1" "9 \xB8\xF1,\xD7\xEE\xB6\xE0 9\xA1\xC1" "9"},
+                                     "too_large.tmx \xD3\xD0 10\xA1\xC1"
+                                     "9 \xB8\xF1,\xD7\xEE\xB6\xE0 9\xA1\xC1"
+                                     "9"},
         // 关卡没有格子:<file>
         Refusal{"no_cells.tmx", "\xB9\xD8\xBF\xA8\xC3\xBB\xD3\xD0\xB8\xF1\xD7\xD3:" + kDir + "no_cells.tmx"},
         // 关卡目标太多:<file> 有 5 个,最多 4 个
-        Refusal{"too_many_goals.tmx", "\xB9\xD8\xBF\xA8\xC4\xBF\xB1\xEA\xCC\xAB\xB6\xE0:" + kDir +
-                                          "too_many_goals.tmx \xD3\xD0 5 \xB8\xF6,\xD7\xEE\xB6\xE0 4 \xB8\xF6"}),
+        Refusal{"too_many_goals.tmx",
+                "\xB9\xD8\xBF\xA8\xC4\xBF\xB1\xEA\xCC\xAB\xB6\xE0:" + kDir +
+                    "too_many_goals.tmx \xD3\xD0 5 \xB8\xF6,\xD7\xEE\xB6\xE0 4 \xB8\xF6"}),
     [](const testing::TestParamInfo<Refusal>& param) {
         std::string name = param.param.file;
         return name.substr(0, name.find('.'));

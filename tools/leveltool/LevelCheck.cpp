@@ -13,8 +13,8 @@ namespace leveltool {
 
 namespace {
 
-constexpr int kNutPictures = 9;          // nuts "p9-09-01" .. "p9-09-09"
-constexpr int kPreLevelBoosters = 3;     // each lands on its own plain random piece
+constexpr int kNutPictures = 9;       // nuts "p9-09-01" .. "p9-09-09"
+constexpr int kPreLevelBoosters = 3;  // each lands on its own plain random piece
 constexpr int kGroupTrials = 2000;
 constexpr double kMostBoardsWithoutGroup = 0.01;
 constexpr int kColourWallGoal = 37;
@@ -36,7 +36,8 @@ int count(const MapArray::Flags& flags) {
 
 int count(const MapArray::Codes& codes) {
     int n = 0;
-    for (const auto& row : codes) n += static_cast<int>(std::count_if(std::begin(row), std::end(row), [](int c) { return c; }));
+    for (const auto& row : codes)
+        n += static_cast<int>(std::count_if(std::begin(row), std::end(row), [](int c) { return c; }));
     return n;
 }
 
@@ -69,17 +70,30 @@ void checkGoals(const MapArray& level, std::vector<std::string>& problems) {
         }
         int available = -1;  // -1: made during play too
         switch (code) {
-            case 7: available = count(level.bubble); break;
-            case 12: available = count(level.wood); break;
-            case 13: available = count(level.ice); break;
-            case 14: available = count(level.lock); break;
-            case 21: available = count(level.nutWall); break;
-            case kColourWallGoal: available = count(level.colourWall); break;
-            default: break;
+            case 7:
+                available = count(level.bubble);
+                break;
+            case 12:
+                available = count(level.wood);
+                break;
+            case 13:
+                available = count(level.ice);
+                break;
+            case 14:
+                available = count(level.lock);
+                break;
+            case 21:
+                available = count(level.nutWall);
+                break;
+            case kColourWallGoal:
+                available = count(level.colourWall);
+                break;
+            default:
+                break;
         }
         if (available >= 0 && quantity > available) {
-            problems.push_back("goal " + name + " asks for " + std::to_string(quantity) + " but the board has " +
-                               std::to_string(available));
+            problems.push_back("goal " + name + " asks for " + std::to_string(quantity) +
+                               " but the board has " + std::to_string(available));
         }
     }
     const MapArray::Flags* toys[] = {&level.toyOne, &level.toyTwo, &level.toyThree, &level.toyFour};
@@ -91,10 +105,11 @@ void checkGoals(const MapArray& level, std::vector<std::string>& problems) {
     }
     // A cleared countdown piece counts as colour + 36: a yellow one (37) would count as a colour wall.
     if (StepLimitSquare::_isStepLimitMode && level.goals.contains(kColourWallGoal) &&
-        (colours.contains(1) || std::any_of(&level.colourStep[0][0], &level.colourStep[0][0] + 81,
-                                            [](int c) { return c == 1; }))) {
-        problems.push_back("yellow countdown pieces would count toward the colour-wall goal: leave yellow out "
-                           "of a countdown level with ColorWallTag");
+        (colours.contains(1) ||
+         std::any_of(&level.colourStep[0][0], &level.colourStep[0][0] + 81, [](int c) { return c == 1; }))) {
+        problems.push_back(
+            "yellow countdown pieces would count toward the colour-wall goal: leave yellow out "
+            "of a countdown level with ColorWallTag");
     }
 }
 
@@ -104,7 +119,8 @@ void checkColours(const MapArray& level, std::vector<std::string>& problems) {
         return;
     }
     for (int colour : level.pieceTypes) {
-        if (colour < 1 || colour > 6) problems.push_back("piece colour " + std::to_string(colour) + " is not 1-6");
+        if (colour < 1 || colour > 6)
+            problems.push_back("piece colour " + std::to_string(colour) + " is not 1-6");
     }
     if (std::set<int>(level.pieceTypes.begin(), level.pieceTypes.end()).size() < 3) {
         problems.push_back("new pieces need at least three colours");
@@ -117,23 +133,26 @@ void checkCells(const MapArray& level, std::vector<std::string>& problems) {
         for (int column = 0; column < MapArray::kMaxSide; ++column) {
             const Cell cell{row, column};
             const int things = level.noPiece[row][column] + level.wood[row][column] + level.ice[row][column] +
-                               level.nutWall[row][column] + level.toyOne[row][column] + level.toyTwo[row][column] +
-                               level.toyThree[row][column] + level.toyFour[row][column] +
-                               (level.colourSquare[row][column] != 0) + (level.colourStep[row][column] != 0) +
-                               (level.colourWall[row][column] != 0);
+                               level.nutWall[row][column] + level.toyOne[row][column] +
+                               level.toyTwo[row][column] + level.toyThree[row][column] +
+                               level.toyFour[row][column] + (level.colourSquare[row][column] != 0) +
+                               (level.colourStep[row][column] != 0) + (level.colourWall[row][column] != 0);
             const int covers = level.lock[row][column] + level.bubble[row][column];
             if (!level.back[row][column]) {
                 if (things + covers > 0) problems.push_back("a hole holds something at " + at(cell));
                 continue;
             }
-            if (things > 1) problems.push_back("two pieces share " + at(cell) + ": " + cellToken(level, row, column));
+            if (things > 1)
+                problems.push_back("two pieces share " + at(cell) + ": " + cellToken(level, row, column));
             if (covers > 1) problems.push_back("a lock and a bubble share " + at(cell));
-            const bool piece = level.normal[row][column] || level.colourSquare[row][column] || level.colourStep[row][column];
+            const bool piece =
+                level.normal[row][column] || level.colourSquare[row][column] || level.colourStep[row][column];
             if (covers > 0 && !piece) {
                 problems.push_back("a lock or bubble lies over no piece at " + at(cell));
             }
             if (int wall = level.colourWall[row][column]; wall && !colours.contains(wall - 14)) {
-                problems.push_back("the colour wall at " + at(cell) + " is of colour " + std::to_string(wall - 14) +
+                problems.push_back("the colour wall at " + at(cell) + " is of colour " +
+                                   std::to_string(wall - 14) +
                                    ", which no new piece takes, so no group can break it");
             }
         }
@@ -163,7 +182,8 @@ void checkSettings(const MapArray& level, std::vector<std::string>& problems) {
 void checkPlayable(const MapArray& level, std::vector<std::string>& problems) {
     int plain = 0;
     for (int row = 0; row < MapArray::kMaxSide; ++row) {
-        for (int column = 0; column < MapArray::kMaxSide; ++column) plain += level.normal[row][column] && !level.lock[row][column];
+        for (int column = 0; column < MapArray::kMaxSide; ++column)
+            plain += level.normal[row][column] && !level.lock[row][column];
     }
     if (plain < kPreLevelBoosters) {
         problems.push_back("the pre-level boosters need " + std::to_string(kPreLevelBoosters) +
@@ -178,7 +198,8 @@ void checkPlayable(const MapArray& level, std::vector<std::string>& problems) {
 
 double shareWithoutGroup(const MapArray& level, int trials, unsigned seed) {
     std::mt19937 random(seed);
-    std::uniform_int_distribution<std::size_t> pick(0, level.pieceTypes.empty() ? 0 : level.pieceTypes.size() - 1);
+    std::uniform_int_distribution<std::size_t> pick(
+        0, level.pieceTypes.empty() ? 0 : level.pieceTypes.size() - 1);
     int without = 0;
     int colour[MapArray::kMaxSide][MapArray::kMaxSide];
     for (int trial = 0; trial < trials; ++trial) {
@@ -186,7 +207,8 @@ double shareWithoutGroup(const MapArray& level, int trials, unsigned seed) {
             for (int column = 0; column < MapArray::kMaxSide; ++column) {
                 int& c = colour[row][column];
                 c = std::max(level.colourSquare[row][column], level.colourStep[row][column]);
-                if (level.normal[row][column]) c = level.pieceTypes.empty() ? 0 : level.pieceTypes[pick(random)];
+                if (level.normal[row][column])
+                    c = level.pieceTypes.empty() ? 0 : level.pieceTypes[pick(random)];
                 if (level.lock[row][column]) c = 0;
             }
         }
@@ -203,7 +225,8 @@ double shareWithoutGroup(const MapArray& level, int trials, unsigned seed) {
     return trials > 0 ? static_cast<double>(without) / trials : 0;
 }
 
-std::vector<std::string> checkLevel(const MapArray& level, int levelNumber, const std::vector<std::string>& boxes) {
+std::vector<std::string> checkLevel(const MapArray& level, int levelNumber,
+                                    const std::vector<std::string>& boxes) {
     std::vector<std::string> problems;
     for (const std::string& box : boxes) problems.push_back("message box: " + box);
     if (!level.tileMap) {

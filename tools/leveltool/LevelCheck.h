@@ -17,7 +17,8 @@ namespace leveltool {
 // The problems of a level read into level; boxes are the texts (UTF-8) of the message boxes its reading
 // showed. levelNumber is 1-150 for a shipped level (then the tutorial needs and introduction levels are
 // checked), 0 when unknown. Empty when the level is sound.
-std::vector<std::string> checkLevel(const MapArray& level, int levelNumber, const std::vector<std::string>& boxes);
+std::vector<std::string> checkLevel(const MapArray& level, int levelNumber,
+                                    const std::vector<std::string>& boxes);
 
 // The share of random first boards (uniform draws from the level's piece types) without any group of
 // two touching, unlocked pieces of one colour, from trials boards seeded by seed.

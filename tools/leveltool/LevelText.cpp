@@ -56,8 +56,8 @@ std::string levelText(const MapArray& level) {
     std::ostringstream out;
     const int width = static_cast<int>(level.mapSize.width), height = static_cast<int>(level.mapSize.height);
     out << level.fileName << ": " << width << " x " << height << ", " << level.mode << ' '
-        << (level.mode == "Time" ? level.timeLimit : level.moveLimit) << (level.mode == "Time" ? " s" : " moves")
-        << '\n';
+        << (level.mode == "Time" ? level.timeLimit : level.moveLimit)
+        << (level.mode == "Time" ? " s" : " moves") << '\n';
     out << "goals:";
     for (const auto& [code, quantity] : level.goals) out << ' ' << goalName(code) << '=' << quantity;
     out << "\npiece types:";
@@ -65,7 +65,8 @@ std::string levelText(const MapArray& level) {
     out << "\nnut count: " << level.nutCount << ", ice grows: " << (level.iceGrows ? "yes" : "no")
         << ", countdown: ";
     if (StepLimitSquare::_isStepLimitMode) {
-        out << "NewStep " << StepLimitSquare::_newStep << ", OverPlusmStep " << StepLimitSquare::_overPlusmStep;
+        out << "NewStep " << StepLimitSquare::_newStep << ", OverPlusmStep "
+            << StepLimitSquare::_overPlusmStep;
     } else {
         out << "no";
     }

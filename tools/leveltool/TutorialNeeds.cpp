@@ -26,8 +26,12 @@ const BoardGuide kBoardGuides[] = {
 constexpr int kPropGuideLevels[] = {8, 12, 19, 25, 33};
 constexpr int kPropGuideCell = 64;
 
-int rowOf(int tag) { return tag % 20; }
-int columnOf(int tag) { return tag / 20; }
+int rowOf(int tag) {
+    return tag % 20;
+}
+int columnOf(int tag) {
+    return tag / 20;
+}
 
 bool inside(const MapArray& level, int row, int column) {
     return row >= 0 && column >= 0 && row < static_cast<int>(level.mapSize.height) &&
@@ -59,9 +63,9 @@ void checkBoardGuide(const MapArray& level, const BoardGuide& guide, std::vector
     bool countdown = false;
     for (int tag : guide.targets) {
         const int row = rowOf(tag), column = columnOf(tag);
-        const int preset = inside(level, row, column) ? std::max(level.colourSquare[row][column],
-                                                                 level.colourStep[row][column])
-                                                      : 0;
+        const int preset = inside(level, row, column)
+                               ? std::max(level.colourSquare[row][column], level.colourStep[row][column])
+                               : 0;
         if (preset == 0 || level.lock[row][column]) {
             problems.push_back("the guide points at " + cellName(tag) +
                                ", which must hold an unlocked preset or countdown piece");
@@ -122,7 +126,8 @@ const Introduction kIntroductions[] = {
     {7, "toys", "toys appear",
      [](const MapArray& l) {
          return any(l.toyOne) || any(l.toyTwo) || any(l.toyThree) || any(l.toyFour) ||
-                std::any_of(l.goals.begin(), l.goals.end(), [](auto& g) { return g.first >= 8 && g.first <= 11; });
+                std::any_of(l.goals.begin(), l.goals.end(),
+                            [](auto& g) { return g.first >= 8 && g.first <= 11; });
      }},
     {9, "wood", "wood appears", [](const MapArray& l) { return any(l.wood); }},
     {15, "a time limit", "a time limit appears", [](const MapArray& l) { return l.mode == "Time"; }},
@@ -131,7 +136,8 @@ const Introduction kIntroductions[] = {
     {31, "bubbles", "bubbles appear", [](const MapArray& l) { return any(l.bubble); }},
     {52, "ice", "ice appears", [](const MapArray& l) { return any(l.ice) || l.iceGrows; }},
     {75, "colour walls", "colour walls appear", [](const MapArray& l) { return any(l.colourWall); }},
-    {93, "countdown pieces", "countdown pieces appear", [](const MapArray&) { return StepLimitSquare::_isStepLimitMode; }},
+    {93, "countdown pieces", "countdown pieces appear",
+     [](const MapArray&) { return StepLimitSquare::_isStepLimitMode; }},
 };
 
 }  // namespace
@@ -159,7 +165,8 @@ void checkTutorialNeeds(const MapArray& level, int levelNumber, std::vector<std:
     if (std::find(std::begin(kPropGuideLevels), std::end(kPropGuideLevels), levelNumber) !=
             std::end(kPropGuideLevels) &&
         !plainRandomPiece(level, kPropGuideCell)) {
-        problems.push_back("the prop guide needs a random piece without cover on " + cellName(kPropGuideCell));
+        problems.push_back("the prop guide needs a random piece without cover on " +
+                           cellName(kPropGuideCell));
     }
     for (const Introduction& intro : kIntroductions) {
         const bool present = intro.present(level);
@@ -167,8 +174,8 @@ void checkTutorialNeeds(const MapArray& level, int levelNumber, std::vector<std:
             problems.push_back(std::string(intro.appear) + " before level " + std::to_string(intro.level) +
                                ", which introduces " + intro.what);
         } else if (levelNumber == intro.level && !present) {
-            problems.push_back(std::string("level ") + std::to_string(intro.level) + " introduces " + intro.what +
-                               " but has none");
+            problems.push_back(std::string("level ") + std::to_string(intro.level) + " introduces " +
+                               intro.what + " but has none");
         }
     }
 }

@@ -26,9 +26,11 @@ namespace fs = std::filesystem;
 // The level number in a "TiledMap<N>.tmx" file name, 0 for any other name.
 int levelNumberOf(const fs::path& file) {
     const std::string name = file.filename().string(), head = "TiledMap", tail = ".tmx";
-    if (name.size() <= head.size() + tail.size() || !name.starts_with(head) || !name.ends_with(tail)) return 0;
+    if (name.size() <= head.size() + tail.size() || !name.starts_with(head) || !name.ends_with(tail))
+        return 0;
     const std::string digits = name.substr(head.size(), name.size() - head.size() - tail.size());
-    if (digits.size() > 6 || digits[0] == '0' || !std::all_of(digits.begin(), digits.end(), ::isdigit)) return 0;
+    if (digits.size() > 6 || digits[0] == '0' || !std::all_of(digits.begin(), digits.end(), ::isdigit))
+        return 0;
     return std::stoi(digits);
 }
 
@@ -38,9 +40,8 @@ struct ReadLevel {
     std::vector<std::string> boxes;
 
     explicit ReadLevel(const fs::path& file) {
-        vv_osSetMsgBoxHook([this](const std::wstring&, const std::wstring& text) {
-            boxes.push_back(vv_wcharToUtf8(text));
-        });
+        vv_osSetMsgBoxHook(
+            [this](const std::wstring&, const std::wstring& text) { boxes.push_back(vv_wcharToUtf8(text)); });
         level.initMapArray();
         level.setMapArrayData(fs::absolute(file).string().c_str());
         vv_osSetMsgBoxHook(nullptr);
@@ -71,7 +72,8 @@ int validateAll(const fs::path& folder) {
     int passed = 0, failed = 0;
     for (int number = 1; number <= PageData::kLevelCount; ++number) {
         if (std::none_of(files.begin(), files.end(), [number](const auto& f) { return f.first == number; })) {
-            std::cout << folder.string() << ": level " << number << " has no file TiledMap" << number << ".tmx\n";
+            std::cout << folder.string() << ": level " << number << " has no file TiledMap" << number
+                      << ".tmx\n";
             ++failed;
         }
     }
