@@ -14,7 +14,8 @@ function(project_add_test_folder dir prefix)
     set(target "${prefix}_${stem}")
     add_executable(${target} "${source}")
     target_link_libraries(${target} PRIVATE ${PROJECT_ALL_LIBRARIES} GTest::gtest GTest::gtest_main GTest::gmock)
-    target_compile_definitions(${target} PRIVATE PROJECT_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+    target_compile_definitions(${target} PRIVATE PROJECT_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+      PROJECT_RESOURCES_DIR="${CMAKE_BINARY_DIR}/resources" PROJECT_MANIFEST_DIR="${PROJECT_SOURCE_DIR}/resources/manifest")
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
   endforeach()

@@ -1,16 +1,37 @@
 // The framework's umbrella header: every vv_ function and VV class the game uses.
 #pragma once
 
+// Layout gate, design size, screen metrics, files and the resource list.
+#include "framework/util/FileFunctions.h"
+#include "framework/util/Gate.h"
+#include "framework/util/GateDesignSize.h"
+#include "framework/util/GateResourceList.h"
+#include "framework/util/GateSheets.h"
+#include "framework/util/ScreenMetrics.h"
+
+// Tile maps.
+#include "framework/util/TileMapHelpers.h"
+
 // Text encodings, strings, platform functions, diagnostics.
+#include "framework/util/ClassDataGetter.h"
 #include "framework/util/DebugHints.h"
 #include "framework/util/DebugSwitches.h"
 #include "framework/util/Log.h"
 #include "framework/util/MsgBox.h"
 #include "framework/util/OsServices.h"
+#include "framework/util/ScanLine.h"
 #include "framework/util/StepTimers.h"
 #include "framework/util/StringUtils.h"
 #include "framework/util/TestAssert.h"
 #include "framework/util/TextEncoding.h"
+
+// INI configuration, font styles and the audio player.
+#include "framework/core/FontStyle.h"
+#include "framework/core/IniCache.h"
+#include "framework/core/IniParser.h"
+#include "framework/core/IniValues.h"
+#include "framework/core/VVPlayer.h"
+#include "framework/core/Startup.h"
 
 // Random numbers, storage and codecs.
 #include "framework/core/Base64.h"
@@ -22,3 +43,17 @@
 #include "framework/core/IntrusivePtr.h"
 #include "framework/core/RandFunctions.h"
 #include "framework/core/VVRand.h"
+
+// Framework version.
+#include "framework/core/Version.h"
+
+// Scenes, scene stack, loading scene, clipping and action helpers.
+#include "framework/scene/SceneFunctions.h"
+#include "framework/scene/ScheduleActionOnce.h"
+#include "framework/scene/VVExtraAction.h"
+#include "framework/scene/VVLayerRect.h"
+#include "framework/scene/VVLoading.h"
+#include "framework/scene/VVScene.h"
+#include "framework/scene/VVScissorBox.h"
+#include "framework/scene/VVSequence.h"
+#include "framework/scene/VVSpawn.h"

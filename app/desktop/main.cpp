@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "Classes/vvos/desktop/DesktopMessageBox.h"
 #include "DemoScene.h"
 #include "engine/backend/sdl/SdlApplication.h"
 
@@ -111,8 +112,11 @@ int main(int argc, char** argv) {
     demo::DemoApplication app;
     engine::SdlApplication::Result result = engine::SdlApplication::Result::NoDisplay;
     if (!offscreen) {
+        // Message boxes open dialogs only while the window runs; headless runs write them to stderr.
+        desktop::installMessageBox(desktop::RunMode::Window);
         engine::SdlApplication window(config);
         result = window.run(app);
+        desktop::installMessageBox(desktop::RunMode::Headless);
         if (result == engine::SdlApplication::Result::NoDisplay) {
             std::fputs("tilepop: no window could be opened; running headless\n", stderr);
             offscreen = true;

@@ -15,6 +15,8 @@ namespace engine {
 
 class TextureCache {
 public:
+    using TextureMap = std::map<std::string, RefPtr<Texture2D>, std::less<>>;
+
     static TextureCache& getInstance();
 
     // The texture of an image file (looked up like every resource); null and a logged line when the
@@ -32,12 +34,14 @@ public:
     void removeUnusedTextures();
     void removeAllTextures();
     std::size_t size() const { return textures_.size(); }
+    // Every cached texture by key, for the framework's diagnostics and memory figures.
+    const TextureMap& getTextures() const { return textures_; }
 
 private:
     TextureCache() = default;
     std::string keyFor(const std::string& path) const;
 
-    std::map<std::string, RefPtr<Texture2D>, std::less<>> textures_;
+    TextureMap textures_;
 };
 
 }  // namespace engine

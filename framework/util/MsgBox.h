@@ -1,6 +1,6 @@
 // Message boxes for developers' errors (a missing INI key, a bad level file ...): the text is formatted,
-// converted to wide text and shown through vv_osMsgBox, which does not wait for the user. The caller
-// goes on with an empty or zero value.
+// converted to wide text and shown through vv_osMsgBox: on stderr, and in the desktop game's window
+// also in a dialog that waits until it is closed. The caller goes on with an empty or zero value.
 #pragma once
 
 // GBK title, format and arguments; the text is at most 4095 characters.

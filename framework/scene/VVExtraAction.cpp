@@ -1,0 +1,5 @@
+#include "framework/scene/VVExtraAction.h"
+
+VVExtraAction* VVExtraAction::create() {
+    return autoreleased(new VVExtraAction);
+}
