@@ -166,19 +166,20 @@ void MapArray::setMapArrayData(const char* path) {
 }
 
 void MapArray::setAloneMapData(engine::TMXLayer* layer, Flags& array, int x, int y) {
-    array[y][x] = layer && layer->getTileGIDAt(engine::Vec2(x, y)) != 0;
+    array[y][x] = layer && vv_tmGetLayerTileGID(layer, x, y) != 0;
 }
 
 std::string MapArray::tileTypeAt(engine::TMXLayer* layer, int x, int y) const {
     if (!layer) return {};
-    const std::uint32_t gid = layer->getTileGIDAt(engine::Vec2(x, y));
+    const std::uint32_t gid = vv_tmGetLayerTileGID(layer, x, y);
     if (gid == 0) return {};
-    const engine::Value& type = engine::valueAt(tileMap->getPropertiesForGID(gid), "Type");
-    if (type.isNull()) {
+    const VVStringMap properties = vv_tmGetTileProperties(tileMap.get(), gid);
+    auto type = properties.find("Type");
+    if (type == properties.end()) {
         vv_msgBox("", "%s", kTileWithoutType);
         return {};
     }
-    return type.asString();
+    return type->second;
 }
 
 void MapArray::setColorWallMapData(engine::TMXLayer* layer, int x, int y) {

@@ -10,7 +10,8 @@
 // null, no cells, no goals, no limits): a file that does not load, a map larger than 9 x 9 or with no
 // board cell, or more than four goals (the level screen has four goal slots). Smaller faults (a typed
 // tile without "Type", an unknown goal name) get their message box and reading goes on.
-// Depends on the engine's tile-map node, the framework's message box and the player record.
+// Depends on the engine's tile-map node and the framework's tile-map helpers and message box, and the
+// player record.
 // Engine thread only; countdown settings go to the process-wide StepLimitSquare.
 #pragma once
 
