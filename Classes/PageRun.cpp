@@ -1,0 +1,147 @@
+// The level screen's scene and its start sequence (PageRun.h): level data, goals, HUD, the board frame
+// and its layers, the first fill, the goal presentation, hole cells, the opening animation, the
+// per-frame update and the touch listener. Input stays closed until the opening sequence opens it.
+#include "Classes/PageRun.h"
+
+#include <cstdio>
+
+#include "engine/action/Actions.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItem.h"
+#include "framework/vv.h"
+
+VVScene* PageRun::createScene() {
+    VVScene* scene = createSceneFor("");
+    if (scene) scene->setCloneCallback(&PageRun::createScene);
+    return scene;
+}
+
+VVScene* PageRun::createSceneWithFile(const std::string& levelFile) {
+    VVScene* scene = createSceneFor(levelFile);
+    if (scene) scene->setCloneCallback([levelFile] { return createSceneWithFile(levelFile); });
+    return scene;
+}
+
+VVScene* PageRun::createSceneFor(const std::string& levelFile) {
+    vv_checkVersion(3, 406);
+    VVScene* scene = VVScene::create();
+    if (!scene) return nullptr;
+    scene->setSceneName("PageRun");
+    auto* page = new PageRun;
+    page->levelFile = levelFile;
+    page->setContentSize(engine::Director::getInstance()->getWinSize());
+    scene->addChild(page);
+    page->init();
+    page->autorelease();
+    return scene;
+}
+
+VVScene* PageRun::getVVScene() const {
+    return dynamic_cast<VVScene*>(getParent());
+}
+
+bool PageRun::init() {
+    if (!engine::Layer::init()) return false;
+    VVPlayer::getInstance()->stopBackgroundMusic();
+
+    levelData.initMapArray();
+    if (levelFile.empty()) {
+        levelData.setMapArrayData();
+    } else {
+        levelData.setMapArrayData(levelFile.c_str());
+    }
+    if (!levelData.tileMap) {
+        levelRefused = true;
+        showRefusal();
+        return true;
+    }
+
+    remainingGoals.goals = levelData.goals;
+    for (int i = 0; i < kMaxGoalSlots; ++i) shownGoalQuantities[i] = remainingGoals.getGoalQuantity(i);
+
+    hudLayer = engine::Layer::create();
+    addChild(hudLayer);
+    hudLayer->addChild(createPicture("p1-01.png1"), 0, 0);
+    visitionMoveAndScore();
+    // The pause screen is not part of the game yet: the button is there and pushes nothing.
+    engine::Sprite* pause = createPicture("p6-02.png1");
+    const engine::Vec2 pausePosition = pause->getPosition();
+    auto* pauseItem = engine::MenuItemImage::createWithNodes(pause, createPicture("p6-02.png1"), nullptr,
+                                                             [](engine::Ref*) {});
+    pauseItem->setPosition(pausePosition);
+    engine::Menu* pauseButton = engine::Menu::createWithItem(pauseItem);
+    pauseButton->setPosition(0, 0);
+    hudLayer->addChild(pauseButton, 1, 1);
+
+    const engine::Size mapSize = levelData.getMapSize();
+    const engine::Size boardSize = mapSize * static_cast<float>(kCellSize);
+    boardFrame = engine::Layer::create();
+    boardFrame->setContentSize(boardSize);
+    boardFrame->setIgnoreAnchorPointForPosition(false);
+    boardFrame->setAnchorPoint({0.5f, 0.5f});
+    boardFrame->setPosition(vv_vsOrigin() + engine::Vec2(vv_vsWidth() / 2, vv_vsHeight() / 2));
+    hudLayer->addChild(boardFrame, 5, 2);
+    if (boardSize.width >= vv_vsWidth()) {
+        boardFrame->runAction(engine::ScaleBy::create(0.01f, (vv_vsWidth() - 40) / boardSize.width, 1.0f));
+    }
+
+    boardLayer = engine::Layer::create();
+    boardLayer->setContentSize(boardSize);
+    boardFrame->addChild(boardLayer, 0, 1);
+    boardLayer->setIgnoreAnchorPointForPosition(false);
+    boardLayer->setAnchorPoint({0, 1});
+    boardLayer->setPosition(0, boardSize.height);
+
+    initAllLayer(cellLayer, 0);
+    initAllLayer(pieceLayer, 1);
+    initAllLayer(coverLayer, 2);
+    setPlaySquare();
+    CreateGoal();
+    for (int row = 0; row < MapArray::kMaxSide; ++row) {
+        for (int column = 0; column < MapArray::kMaxSide; ++column) {
+            const int tag = ColandRowChangeTag(row, column);
+            if (levelData.hole[row][column]) holeCells[tag] = TagConverPoint(tag);
+        }
+    }
+    setStartAnimation();
+    scheduleUpdate();
+    OpenTouch();
+    return true;
+}
+
+const char* PageRun::pictureName(const char* pattern, int value) {
+    std::snprintf(nameBuffer, sizeof nameBuffer, pattern, value);
+    return nameBuffer;
+}
+
+engine::Sprite* PageRun::createPicture(const std::string& name) {
+    vv_gateCompilePlistForPng1(name);
+    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(name);
+    if (!sprite) sprite = engine::Sprite::create();
+    if (!name.empty() && name.back() == '1') {
+        sprite->setPosition(vv_gateGetPositionOfPng1InScreen(name));
+    } else {
+        sprite->setPosition(vv_vsAt(0.5f, 0.5f));
+    }
+    return sprite;
+}
+
+engine::Label* PageRun::createLabel(const std::string& style, const std::string& text) {
+    const VVFontStyle font = vv_fontGetStyle(style);
+    engine::Label* label = font.kind == VVFontStyle::Kind::BMFont
+                               ? engine::Label::createWithBMFont(font.fontFile, text)
+                               : nullptr;
+    if (!label) label = engine::Label::createWithSystemFont(text, "Arial", 32);
+    label->setPosition(static_cast<float>(font.offsetX), static_cast<float>(font.offsetY));
+    label->setScale(font.scaleX, font.scaleY);
+    return label;
+}
+
+void PageRun::correctLabel(engine::Label* label, const std::string& key) {
+    const VVLabelCorrection correction = vv_fontGetCorrection(key);
+    label->setPosition(label->getPosition() +
+                       engine::Vec2(static_cast<float>(correction.shiftX), static_cast<float>(correction.shiftY)));
+    label->setScale(correction.scaleX, correction.scaleY);
+    label->setColor({correction.red, correction.green, correction.blue});
+}

@@ -1,0 +1,170 @@
+// PageRun: the level screen. It owns one level for the life of its scene: the level data read from the
+// level file, the remaining goals, the board (three layers of sprites found by cell tag, each sprite's
+// user data its cell code), the turn flags and the working sets of the board rules.
+//
+// [SECTION] index: scene and start sequence (PageRun.cpp), board model and first fill (PageRunBoard.cpp),
+// opening animation (PageRunStart.cpp), moves/time, score and goal presentation (PageRunHud.cpp),
+// pre-level bombs and the prop bar (PageRunBombs.cpp), touch listener and per-frame update
+// (PageRunTouch.cpp), the refused level (PageRunRefusal.cpp).
+//
+// Cell tag = row + 20 x column (row 0 at the top, column 0 at the left); neighbours are +-1 (up, down)
+// and +-20 (left, right), so a step past an edge lands on a tag that names no cell. A cell is 80 x 80
+// board units; board space has its origin at the board's bottom left, y up.
+//
+// A level file the game cannot start (MapArray refuses it) never builds a board: the screen shows a
+// notice and leaves the level after kRefusalSeconds without taking anything from the player.
+// Depends on MapArray, Goal, StepLimitSquare, PageData and the framework. Engine thread only.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Classes/Goal.h"
+#include "Classes/MapArray.h"
+#include "engine/base/Geometry.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
+
+namespace engine {
+class Event;
+class Touch;
+}  // namespace engine
+class VVScene;
+
+class PageRun : public engine::Layer {
+public:
+    using CellSet = std::map<int, int>;  // cell tag -> code, walked in ascending tag order
+    using TagSet = std::set<int>;
+
+    static constexpr int kCellSize = 80;
+    static constexpr int kTagStride = 20;              // tag = row + kTagStride x column
+    static constexpr int kLeavingTag = 2147483647;     // a sprite leaving the board
+    static constexpr int kMaxGoalSlots = MapArray::kMaxGoals;
+    static constexpr int kNutPictures = 9;             // "p9-09-01.png1" .. "p9-09-09.png1"
+    static constexpr float kRefusalSeconds = 2.0f;     // the refusal notice stays this long
+    static constexpr int kTutorialBombLevel = 5;       // its guide combines two preset bombs
+    static constexpr int kBombLauncherTag = 4000;
+    static constexpr int kBoosterTag = 3000;           // + 1, 2, 3 for the pre-level bombs in flight
+
+    // [SECTION] Scene
+    // The level screen of the player record's current level, in a VVScene named "PageRun".
+    static VVScene* createScene();
+    // The same for a given level file (tools and tests); the scene's clone reads that file again.
+    static VVScene* createSceneWithFile(const std::string& levelFile);
+    virtual VVScene* getVVScene() const;
+
+    // [SECTION] Board model
+    static int ColandRowChangeTag(int row, int column) { return row + kTagStride * column; }
+    // Centre of the cell in board space.
+    engine::Vec2 TagConverPoint(int tag) const;
+    // Cell tag of a board-space point (truncating toward zero); points off the board give tags that
+    // name no cell.
+    int PointConverTag(engine::Vec2 point) const;
+    // A new layer of the board layer's size at (0, 0), added to the board layer with z, kept in layer.
+    void initAllLayer(engine::Layer*& layer, int z);
+    // Puts sprite into layer at its cell with node tag = cell tag and user data = code; hidden in the
+    // piece and cover layers until the opening animation shows it.
+    void EstablishSquare(engine::Layer* layer, engine::Sprite* sprite, int code, int row, int column);
+    // The colours a random piece is drawn from (piece types, or 1-6 and the colour goals).
+    std::vector<int> candidateColours() const;
+
+    // [SECTION] Level start
+    bool init() override;
+    void setPlaySquare();
+    void setStartAnimation();
+    void FirstAnimation(engine::Sprite* sprite, int row);
+    void SecondAnimation(engine::Sprite* sprite, int row);
+
+    // [SECTION] HUD at level start
+    void visitionMoveAndScore();
+    void CreateGoal();
+    void GoalImage(engine::Node* board, int type, int quantity, engine::Vec2 position, int index);
+    void setGoaMainPosition();
+    engine::Node* setGoalAction(engine::Node* board, int index);
+    static std::string getGoalname(int code);
+    // The once-a-second clock of a time level.
+    void time(float dt);
+
+    // [SECTION] Pre-level bombs and prop bar
+    void BuyBombIntoPlay();
+    // A free cell for one pre-level bomb, drawn at random; -1 when the board has none left.
+    int createStartBomb(const TagSet& cells);
+    void createProp();
+
+    // [SECTION] Input
+    void OpenTouch();
+    virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    void update(float dt) override;
+
+    // [SECTION] Members (the board rules share them under these names)
+    engine::Layer* boardFrame = nullptr;
+    engine::Layer* cellLayer = nullptr;
+    engine::Layer* pieceLayer = nullptr;
+    engine::Layer* coverLayer = nullptr;
+    engine::Layer* hudLayer = nullptr;
+    engine::Layer* boardLayer = nullptr;
+    MapArray levelData;
+    Goal remainingGoals;
+    char nameBuffer[64] = {};  // scratch for formatted picture names
+    bool inputOpen = false;    // taps count only while set
+    int tappedCell = 0;
+    int newSpecialCode = 0;
+    bool propInUse = false;
+    int activeProp = 0;
+    bool propSecondStep = false;
+    bool propHit = false;
+    bool outcomeLatch = false;
+    engine::Vec2 goalIconPositions[kMaxGoalSlots];
+    int propGuideCell = 64;
+    int shownGoalQuantities[kMaxGoalSlots] = {};
+    int pendingDrops = 0;
+    int toysOnBoard = 0;
+    std::vector<int> guideTargets;
+    TagSet visitedSet;
+    CellSet nearObstacleSet;
+    CellSet coverPopSet;
+    CellSet clearedGroup;
+    std::map<int, int> nutWallHits;            // nut wall cell -> nuts it still carries
+    std::map<int, engine::Vec2> holeCells;     // hole cell -> its centre
+    CellSet bombGroup;
+    CellSet combinationLeftovers;
+    std::vector<engine::Sprite*> propFiveSprites;
+
+    // [SECTION] Set up before init
+    std::string levelFile;  // empty: the player record's current level
+    bool levelRefused = false;  // set by init when the level data refused the file
+
+protected:
+    ~PageRun() override = default;
+
+private:
+    static VVScene* createSceneFor(const std::string& levelFile);
+    // The level file's path, for messages.
+    const char* levelPath() const { return levelFile.empty() ? levelData.fileName : levelFile.c_str(); }
+    // The picture name pattern filled with value, in nameBuffer.
+    const char* pictureName(const char* pattern, int value);
+    // A sprite of a picture: a png1 name is placed where the layout puts it.
+    static engine::Sprite* createPicture(const std::string& name);
+    // A label of a font style of "vvfont.ini", and a label correction of that file applied to it.
+    static engine::Label* createLabel(const std::string& style, const std::string& text);
+    static void correctLabel(engine::Label* label, const std::string& key);
+    // The level's piece types that are colours 1-6, in order.
+    std::vector<int> validPieceTypes() const;
+    // The first fill of one cell, in the order the board rules expect; leftOut counts the things not
+    // placed: those of a hole, and those whose layer already has a sprite in the cell.
+    void fillCell(int row, int column, int& leftOut);
+    engine::Sprite* placeOnce(engine::Layer* layer, const char* picture, int code, int row, int column,
+                              int& leftOut);
+    // The random ordinary piece of a normal cell (the level-5 tutorial bombs in its place when due).
+    void placeRandomPiece(int row, int column, int& leftOut);
+    void addStepCounter(engine::Sprite* piece);
+    void addNuts(engine::Sprite* wall, int tag);
+    // [SECTION] Refused level
+    void showRefusal();
+    void leaveRefusedLevel();
+};

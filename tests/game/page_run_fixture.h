@@ -1,0 +1,126 @@
+// Shared set-up of the level-screen tests: the framework started once per test program (vv_init) on the
+// built resource folder, with the SDL image codec for the sheets, null audio, the player record kept in
+// a temporary folder, and message boxes collected (GBK). A test opens a level file as the level screen,
+// puts it on stage and runs it frame by frame through HeadlessApplication (1/60 s per frame). The
+// action clock starts at the first frame: an action of d seconds ends d x 60 frames after it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../engine/temp_directory.h"
+#include "Classes/PageData.h"
+#include "Classes/PageRun.h"
+#include "Classes/StepLimitSquare.h"
+#include "engine/app/Application.h"
+#include "engine/audio/NullAudioEngine.h"
+#include "engine/backend/headless/HeadlessApplication.h"
+#include "engine/backend/sdl/SdlServices.h"
+#include "engine/director/Director.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/KeyValueStore.h"
+#include "framework/vv.h"
+
+namespace page_run_test {
+
+inline const std::string kFixtures = PROJECT_TEST_DATA_DIR "/game/levelstart/tiled/";
+inline constexpr float kFrame = engine::HeadlessApplication::DEFAULT_FRAME_TIME;
+
+// Message boxes shown so far (GBK texts).
+inline std::vector<std::string>& boxes() {
+    static std::vector<std::string> shown;
+    return shown;
+}
+
+// The framework, started once for the whole program and torn down at its end.
+class Framework : public testing::Environment {
+public:
+    void SetUp() override {
+        services_ = std::make_unique<engine::SdlServices>();
+        engine::AudioEngine::setInstance(std::make_unique<engine::NullAudioEngine>());
+        engine::FileUtils::getInstance().setWritablePath(store_.path().string());
+        engine::FileUtils::getInstance().setResourceRoot(PROJECT_RESOURCES_DIR);
+        vv_osSetMsgBoxHook([](const std::wstring&, const std::wstring& text) {
+            boxes().push_back(vv_wcharToGbk(text));
+        });
+        vv_init();
+    }
+    void TearDown() override {
+        engine::Director::resetInstance();
+        engine::SpriteFrameCache::getInstance().setSheetLoader(nullptr);
+        vv_gatePurgeCachedData();
+        engine::AutoreleasePool::current().drain();
+        engine::KeyValueStore::destroyInstance();
+        engine::AudioEngine::setInstance(nullptr);
+        vv_osSetMsgBoxHook(nullptr);
+        engine::FileUtils::getInstance().setResourceRoot("");
+        engine::FileUtils::getInstance().setWritablePath("");
+        services_.reset();
+    }
+
+private:
+    TempDirectory store_;
+    std::unique_ptr<engine::SdlServices> services_;
+};
+
+inline testing::Environment* const kFramework = testing::AddGlobalTestEnvironment(new Framework);
+
+// Puts a scene on stage at the first frame: run when nothing runs yet, replace otherwise.
+class StageScene : public engine::Application {
+public:
+    explicit StageScene(engine::Scene* scene) : scene_(scene) {}
+    bool applicationDidFinishLaunching() override {
+        engine::Director* director = engine::Director::getInstance();
+        if (director->getRunningScene()) {
+            director->replaceScene(scene_.get());
+        } else {
+            director->runWithScene(scene_.get());
+        }
+        return true;
+    }
+
+private:
+    engine::RefPtr<engine::Scene> scene_;
+};
+
+class LevelScreen : public testing::Test {
+protected:
+    void SetUp() override {
+        boxes().clear();
+        PageData::getInstance()->reset();
+        StepLimitSquare::_isStepLimitMode = false;
+        StepLimitSquare::_newStep = 0;
+        StepLimitSquare::_overPlusmStep = 0;
+    }
+    void TearDown() override { engine::AutoreleasePool::current().drain(); }
+
+    // The level screen of a fixture file (or any path), built with the generator seeded by seed. The
+    // scene is not on stage until stage() runs.
+    PageRun* open(const std::string& file, std::uint32_t seed = 1) {
+        vv_randSeed(seed);
+        scene_ = PageRun::createSceneWithFile(file.find('/') == std::string::npos ? kFixtures + file : file);
+        return scene_ ? dynamic_cast<PageRun*>(scene_->getChildren().front()) : nullptr;
+    }
+    // Puts the opened scene on stage and runs frames (the first frame is the one that brings it on).
+    void stage(unsigned frames) {
+        app_ = std::make_unique<StageScene>(scene_.get());
+        headless_ = std::make_unique<engine::HeadlessApplication>();
+        headless_->run(*app_, frames);
+    }
+    void run(unsigned frames) { headless_->runFrames(frames); }
+    // The frame (counted from 1, the frame that brings the scene on) at which an action of that many
+    // seconds, started with the scene, has ended.
+    static unsigned frameAfter(double seconds) { return 1 + static_cast<unsigned>(std::lround(seconds * 60)); }
+    unsigned framesRun() const { return headless_ ? headless_->getFramesRun() : 0; }
+
+    engine::RefPtr<VVScene> scene_;
+    std::unique_ptr<StageScene> app_;
+    std::unique_ptr<engine::HeadlessApplication> headless_;
+};
+
+}  // namespace page_run_test
