@@ -92,7 +92,11 @@ class LevelScreen : public testing::Test {
 protected:
     void SetUp() override {
         boxes().clear();
-        PageData::getInstance()->reset();
+        PageData* data = PageData::getInstance();
+        data->reset();
+        data->movesUsed = data->secondsUsed = data->score = data->timeLimit = data->afterTips = 0;
+        data->mapArrival = data->arriveBack;
+        data->bombChosen.fill(0);
         StepLimitSquare::_isStepLimitMode = false;
         StepLimitSquare::_newStep = 0;
         StepLimitSquare::_overPlusmStep = 0;
