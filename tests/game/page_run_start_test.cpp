@@ -10,6 +10,9 @@
 #include <map>
 #include <set>
 
+#include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/director/View.h"
+#include "engine/render/FrameCapture.h"
 #include "framework/core/VVRand.h"
 #include "page_run_fixture.h"
 
@@ -376,6 +379,38 @@ TEST_F(LevelStart, RefusedLevelWithNothingBelowStaysOnItsNotice) {
         EXPECT_EQ(vv_sceneGetRunning(), scene_.get());
         EXPECT_FALSE(engine::Director::getInstance()->isEnded());
         EXPECT_EQ(page->hudLayer->getChildrenCount(), 2u);  // background and notice
+    }
+}
+
+// Real pixels of the offscreen renderer once the opening is over: frames with and without the piece
+// layer (and the cell layer) differ exactly where the board has pieces (and cells).
+TEST_F(LevelStart, DrawnBoardShowsEachPieceInItsCell) {
+    auto renderer = engine::SdlRenderer::createOffscreen(720, 1280);
+    ASSERT_NE(renderer, nullptr);
+    engine::attachRendererToView(*engine::Director::getInstance()->getView(), *renderer);
+    PageRun* page = open("every_layer.tmx");
+    stage(frameAfter(4.74) + 2);
+    const engine::Image full = engine::captureFrame(*renderer);
+    page->pieceLayer->setVisible(false);
+    page->coverLayer->setVisible(false);
+    const engine::Image cellsOnly = engine::captureFrame(*renderer);
+    page->cellLayer->setVisible(false);
+    const engine::Image bare = engine::captureFrame(*renderer);
+    ASSERT_FALSE(full.empty());
+    auto pixel = [](const engine::Image& image, Vec2 point) {
+        return image.pixelAt(static_cast<int>(point.x), 1279 - static_cast<int>(point.y));
+    };
+    auto same = [](engine::Color4B a, engine::Color4B b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+    for (int row = 0; row < 8; ++row) {
+        for (int column = 0; column < 7; ++column) {
+            SCOPED_TRACE(testing::Message() << "row " << row << ", column " << column);
+            const int tag = PageRun::ColandRowChangeTag(row, column);
+            // A point on the piece's body, beside its white mark.
+            const Vec2 point = page->boardLayer->convertToWorldSpace(page->TagConverPoint(tag) + Vec2(-26, 0));
+            const bool hole = page->holeCells.contains(tag), piece = page->pieceLayer->getChildByTag(tag);
+            EXPECT_EQ(same(pixel(full, point), pixel(cellsOnly, point)), !piece);
+            EXPECT_EQ(same(pixel(cellsOnly, point), pixel(bare, point)), hole);
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 //   leveltool validate FILE         the rules of LevelCheck.h for one level file
 //   leveltool validate --all DIR    every "TiledMap<N>.tmx" in DIR, and that levels 1-150 are all there
 //   leveltool print FILE            the level's MapArray as text (LevelText.h)
+//   leveltool render FILE|N OUT.png the level's first board drawn by the level screen (LevelRender.h);
+//                                   N is a level number, read from the built "tiled/TiledMap<N>.tmx"
 // A file named "TiledMap<N>.tmx" is level N, whose tutorial needs are checked too. Problems go to stdout,
 // one line each; the validation ends with "N passed, M failed". Exit status: 0 when every level is
 // sound, 1 when one is not, 2 for a wrong command line.
@@ -16,7 +18,9 @@
 #include "Classes/PageData.h"
 #include "engine/base/Ref.h"
 #include "framework/vv.h"
+#include "engine/services/FileUtils.h"
 #include "tools/leveltool/LevelCheck.h"
+#include "tools/leveltool/LevelRender.h"
 #include "tools/leveltool/LevelText.h"
 
 namespace {
@@ -89,8 +93,29 @@ int validateAll(const fs::path& folder) {
     return failed == 0 ? 0 : 1;
 }
 
+// A level the game refuses is not drawn: its message boxes are printed instead.
+int render(const std::string& what, const std::string& out) {
+    leveltool::useBuiltResources();
+    const bool number = !what.empty() && what.size() <= 6 && std::all_of(what.begin(), what.end(), ::isdigit);
+    const int level = number ? std::stoi(what) : levelNumberOf(what);
+    const std::string file = number ? "" : fs::absolute(what).string();
+    const std::string own = "tiled/TiledMap" + std::to_string(level) + ".tmx";
+    const std::string checked = number ? engine::FileUtils::getInstance().fullPathForFilename(own) : file;
+    ReadLevel read(checked.empty() ? own : checked);
+    for (const std::string& box : read.boxes) std::cerr << "leveltool: message box: " << box << '\n';
+    const bool refused = !read.level.tileMap;
+    engine::AutoreleasePool::current().drain();
+    if (refused) {
+        std::cout << what << ": the game refuses this level file; nothing drawn\n";
+        return 1;
+    }
+    if (!leveltool::renderFirstBoard(level, file, out)) return 1;
+    std::cout << what << ": first board written to " << out << '\n';
+    return 0;
+}
+
 int usage() {
-    std::cerr << "usage: leveltool validate FILE | validate --all DIR | print FILE\n";
+    std::cerr << "usage: leveltool validate FILE | validate --all DIR | print FILE | render FILE|N OUT.png\n";
     return 2;
 }
 
@@ -111,5 +136,6 @@ int main(int argc, char** argv) {
         engine::AutoreleasePool::current().drain();
         return read.level.tileMap ? 0 : 1;
     }
+    if (args.size() == 3 && args[0] == "render") return render(args[1], args[2]);
     return usage();
 }
