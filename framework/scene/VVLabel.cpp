@@ -12,8 +12,8 @@ using engine::Vec2;
 
 // [SECTION] Creation
 
-VVLabel* VVLabel::createWithBMFont(const std::string& fontFile, const std::string& text, TextHAlignment hAlign,
-                                   int maxLineWidth, Vec2 imageOffset) {
+VVLabel* VVLabel::createWithBMFont(const std::string& fontFile, const std::string& text,
+                                   TextHAlignment hAlign, int maxLineWidth, Vec2 imageOffset) {
     auto* label = new VVLabel;
     if (!label->initWithBMFont(vv_gbkToUtf8(fontFile), "", hAlign, static_cast<float>(maxLineWidth),
                                imageOffset)) {
@@ -27,10 +27,11 @@ VVLabel* VVLabel::createWithBMFont(const std::string& fontFile, const std::strin
 }
 
 VVLabel* VVLabel::createWithSystemFont(const std::string& text, float fontSize, const std::string& fontName,
-                                       engine::Size dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
+                                       engine::Size dimensions, TextHAlignment hAlign,
+                                       TextVAlignment vAlign) {
     auto* label = new VVLabel;
-    label->initWithFontFiles(engine::systemFontFiles(vv_gbkToUtf8(fontName)), "", fontSize, dimensions, hAlign,
-                             vAlign);
+    label->initWithFontFiles(engine::systemFontFiles(vv_gbkToUtf8(fontName)), "", fontSize, dimensions,
+                             hAlign, vAlign);
     label->setString(text);
     label->autorelease();
     label->assignStackLevel(1);

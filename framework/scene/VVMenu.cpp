@@ -77,9 +77,8 @@ VVMenu* VVMenu::createWithBMFont(const std::string& fontFile, const std::string&
 VVMenu* VVMenu::createWithSystemFont(const std::string& text, float fontSize, const std::string& fontName,
                                      engine::Size dimensions, engine::TextHAlignment hAlign,
                                      engine::TextVAlignment vAlign) {
-    VVMenu* menu = createLabelButton([&] {
-        return VVLabel::createWithSystemFont(text, fontSize, fontName, dimensions, hAlign, vAlign);
-    });
+    VVMenu* menu = createLabelButton(
+        [&] { return VVLabel::createWithSystemFont(text, fontSize, fontName, dimensions, hAlign, vAlign); });
     menu->assignStackLevel(1);
     return menu;
 }

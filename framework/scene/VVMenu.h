@@ -82,7 +82,9 @@ public:
 
     // Debug hints naming the creator's source line (none on this platform); level < 0 removes it.
     void assignStackLevel(int level) { rectHint_.assignStackLevel("VVMenu", this, level + 1); }
-    void assignFileLine(const std::string& file, int line) { rectHint_.assignFileLine("VVMenu", this, file, line); }
+    void assignFileLine(const std::string& file, int line) {
+        rectHint_.assignFileLine("VVMenu", this, file, line);
+    }
 
     void onEnter() override;
 

@@ -22,8 +22,7 @@ template <class NodeClass>
 class VVTouchable {
 public:
     explicit VVTouchable(NodeClass* owner)
-        : touchOwner(owner),
-          touchBeganFunction([this](engine::Touch* touch, engine::Event* event) {
+        : touchOwner(owner), touchBeganFunction([this](engine::Touch* touch, engine::Event* event) {
               return onTouchBeganVV(touch, event);
           }) {}
     virtual ~VVTouchable() = default;
@@ -35,10 +34,10 @@ public:
     virtual void onTouchCancelledVV(engine::Touch*, engine::Event*) {}
     virtual void onTouchEndedVV(engine::Touch*, engine::Event*) {}
 
-    bool touchEnabled = false;           // whether a subclass wants its handlers called
-    bool touchSwallow = true;            // the swallow flag a subclass gives its listener
-    NodeClass* touchOwner;               // the node these handlers belong to (the object itself)
-    engine::Vec2 touchPoint;             // free for the subclass: where its touch is
+    bool touchEnabled = false;  // whether a subclass wants its handlers called
+    bool touchSwallow = true;   // the swallow flag a subclass gives its listener
+    NodeClass* touchOwner;      // the node these handlers belong to (the object itself)
+    engine::Vec2 touchPoint;    // free for the subclass: where its touch is
     engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener;  // empty unless a subclass adds one
     std::function<bool(engine::Touch*, engine::Event*)> touchBeganFunction;  // calls onTouchBeganVV
 };

@@ -14,10 +14,15 @@ namespace {
 using engine::Vec2;
 
 const std::string kWidgetsDir = PROJECT_TEST_DATA_DIR "/framework/widgets";
-const std::string kLevelGbk = "\xB5\xDA" "12" "\xB9\xD8";  // GBK "第12关"
+const std::string kLevelGbk =
+    "\xB5\xDA"
+    "12"
+    "\xB9\xD8";  // GBK "第12关"
 const std::string kLevelUtf8 = "第12关";
 const std::wstring kLevelWide = L"第12关";
-const std::string kCorrectionGbk = "\xB2\xE2\xCA\xD4" "fnt";  // GBK "测试fnt"
+const std::string kCorrectionGbk =
+    "\xB2\xE2\xCA\xD4"
+    "fnt";  // GBK "测试fnt"
 
 bool sameImage(const engine::Image& a, const engine::Image& b) {
     if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight()) return false;
@@ -150,8 +155,8 @@ TEST_F(Label, TrueTypeStyleTakesSizeAndLineWidth) {
     EXPECT_EQ(label->getHorizontalAlignment(), engine::TextHAlignment::Center);
     EXPECT_EQ(label->getVerticalAlignment(), engine::TextVAlignment::Top);
     EXPECT_GT(label->getContentSize().height, 0);
-    EXPECT_FLOAT_EQ(VVLabel::createWithINI("fnt32", "Moves", engine::TextHAlignment::Left, 100)->getMaxLineWidth(),
-                    0);
+    EXPECT_FLOAT_EQ(
+        VVLabel::createWithINI("fnt32", "Moves", engine::TextHAlignment::Left, 100)->getMaxLineWidth(), 0);
 }
 
 // GBK text reaches the engine as UTF-8 and is drawn as the Chinese characters, exactly as the
@@ -168,7 +173,11 @@ TEST_F(Label, GbkTextIsDrawnAsChinese) {
     const engine::Image expected = drawn(utf8);
     EXPECT_GT(drawnPixels(expected), 200);
     EXPECT_TRUE(sameImage(drawn(label), expected));
-    engine::Label* bytes = engine::Label::createWithSystemFont("\xB5\xDA" "12" "\xB9\xD8", "Arial", 40);
+    engine::Label* bytes = engine::Label::createWithSystemFont(
+        "\xB5\xDA"
+        "12"
+        "\xB9\xD8",
+        "Arial", 40);
     bytes->setPosition(200, 300);
     EXPECT_FALSE(sameImage(drawn(bytes), expected));
 }

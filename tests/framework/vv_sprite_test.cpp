@@ -45,10 +45,10 @@ TEST_F(Sprite, Png1NamesLandInTheirDesignBoxWhereTheGateSays) {
         const char* name;
         float x, yFromTop, width, height;
     } cases[] = {
-        {"p6-03.png1", 612, 140, 176, 196},   // MOVES badge, not trimmed
-        {"p6-02.png1", 66, 1196, 104, 104},   // pause button, trimmed
-        {"p1-03.png1", 360, 780, 360, 140},   // PLAY button, another sheet
-        {"p2-08.png1", 360, 905, 340, 120},   // START button of the popup sheet
+        {"p6-03.png1", 612, 140, 176, 196},  // MOVES badge, not trimmed
+        {"p6-02.png1", 66, 1196, 104, 104},  // pause button, trimmed
+        {"p1-03.png1", 360, 780, 360, 140},  // PLAY button, another sheet
+        {"p2-08.png1", 360, 905, 340, 120},  // START button of the popup sheet
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -56,7 +56,8 @@ TEST_F(Sprite, Png1NamesLandInTheirDesignBoxWhereTheGateSays) {
         const Vec2 placed = vv_gateGetPositionOfPng1InScreen(c.name);
         EXPECT_EQ(sprite->getPosition(), placed);
         draw(sprite);
-        const Rect box(c.x - c.width / 2 - 1, HEIGHT - c.yFromTop - c.height / 2 - 1, c.width + 2, c.height + 2);
+        const Rect box(c.x - c.width / 2 - 1, HEIGHT - c.yFromTop - c.height / 2 - 1, c.width + 2,
+                       c.height + 2);
         const Rect drawn = drawnBox();
         EXPECT_GE(drawn.minX(), box.minX());
         EXPECT_LE(drawn.maxX(), box.maxX());
