@@ -36,9 +36,7 @@ public:
     virtual void addChild(Node* child, int localZOrder, int tag);
     virtual void addChild(Node* child, int localZOrder, const std::string& name);
     void addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0); }
-    void addChild(Node* child, int localZOrder) {
-        addChild(child, localZOrder, child ? child->tag_ : INVALID_TAG);
-    }
+    void addChild(Node* child, int localZOrder) { addChild(child, localZOrder, child ? child->tag_ : INVALID_TAG); }
     // The first child (in drawing order) with this tag or name, or null.
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
