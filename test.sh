@@ -7,4 +7,13 @@ cd "$(dirname "$0")"
 jobs=$(nproc)
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
+# A short fuzz run of every target (about 15 s each) in build/fuzz, when clang and libFuzzer are here.
+fuzz_probe='extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }'
+if command -v clang++ >/dev/null &&
+   echo "$fuzz_probe" | clang++ -fsanitize=fuzzer -x c++ - -o /dev/null 2>/dev/null; then
+  tools/fuzz/run.sh "${FUZZ_SECONDS:-15}" "$jobs"
+else
+  echo "fuzz: skipped (no clang with libFuzzer)"
+fi
+# The tests last, so that ctest's summary closes the output.
 ctest --preset asan -j "$jobs"

@@ -31,6 +31,7 @@
 #include "framework/core/IniParser.h"
 #include "framework/core/IniValues.h"
 #include "framework/core/VVPlayer.h"
+#include "framework/core/Startup.h"
 
 // Random numbers, storage and codecs.
 #include "framework/core/Base64.h"

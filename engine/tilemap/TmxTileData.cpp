@@ -1,12 +1,14 @@
 #include "engine/tilemap/TmxTileData.h"
 
-#define ZLIB_CONST
 #include <zlib.h>
 #include <zstd.h>
 #include <zstd_errors.h>
 
 #include <algorithm>
 #include <climits>
+
+#include "engine/services/Base64.h"
+#include "engine/services/Inflate.h"
 
 namespace engine {
 
@@ -65,88 +67,33 @@ bool decodeCsv(std::string_view text, std::size_t count, std::vector<std::uint32
     return true;
 }
 
-int base64Digit(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-}
-
-bool decodeBase64(std::string_view text, Bytes& out, std::string& error) {
-    out.clear();
-    out.reserve(text.size() / 4 * 3 + 3);
-    std::uint32_t buffer = 0;
-    int bits = 0;
-    std::size_t digits = 0;
-    bool padding = false;
-    for (char c : text) {
-        if (isSpace(c)) continue;
-        if (c == '=') {
-            padding = true;
-            continue;
-        }
-        int digit = base64Digit(c);
-        if (digit < 0 || padding) {
-            error = "base64 data holds a character that is not base64";
-            return false;
-        }
-        ++digits;
-        buffer = (buffer << 6) | static_cast<std::uint32_t>(digit);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back(static_cast<unsigned char>(buffer >> bits));
-            buffer &= (1u << bits) - 1;
-        }
-    }
-    if (digits % 4 == 1) {
-        error = "base64 data is cut short";
-        return false;
-    }
-    return true;
-}
-
-// Inflates zlib (windowBits 15) or gzip (windowBits 31) data into exactly `expected` bytes. The output
-// grows a piece at a time, so memory follows what the data really holds, never more than expected + 1.
-// Each round either makes progress or ends (zlib answers Z_BUF_ERROR when it cannot), so it terminates.
+// Inflates zlib (windowBits 15) or gzip (windowBits 31) data into exactly `expected` bytes; memory stays
+// within expected + 1 bytes whatever the data claims.
 bool inflateBytes(const Bytes& in, int windowBits, const char* what, std::size_t expected, Bytes& out,
                   std::string& error) {
-    z_stream stream{};
-    if (inflateInit2(&stream, windowBits) != Z_OK) {
-        error = std::string("cannot start ") + what + " decompression";
-        return false;
+    const std::string name(what);
+    switch (inflateAtMost(in, windowBits, expected, out)) {
+        case InflateStatus::Done:
+            if (out.size() == expected) return true;
+            error = name + " data holds " + std::to_string(out.size()) + " bytes, " + std::to_string(expected) +
+                    " expected";
+            return false;
+        case InflateStatus::TooLong:
+            error = name + " data holds more than the " + std::to_string(expected) + " bytes expected";
+            return false;
+        case InflateStatus::TrailingBytes:
+            error = name + " data has bytes after its end";
+            return false;
+        case InflateStatus::CutShort:
+            error = name + " data is cut short";
+            return false;
+        case InflateStatus::Corrupt:
+            error = name + " data is corrupt";
+            return false;
+        case InflateStatus::CannotStart:
+            break;
     }
-    constexpr std::size_t kPiece = 256 * 1024;
-    out.clear();
-    stream.next_in = in.data();
-    stream.avail_in = static_cast<uInt>(in.size());
-    int rc = Z_OK;
-    while (rc == Z_OK && out.size() <= expected) {
-        std::size_t start = out.size();
-        out.resize(std::min(start + kPiece, expected + 1));
-        stream.next_out = out.data() + start;
-        stream.avail_out = static_cast<uInt>(out.size() - start);
-        rc = inflate(&stream, Z_NO_FLUSH);
-        out.resize(out.size() - stream.avail_out);
-    }
-    const std::size_t produced = out.size();
-    const bool trailing = stream.avail_in != 0;
-    inflateEnd(&stream);
-    if (rc == Z_STREAM_END && produced == expected && !trailing) return true;
-    if (produced > expected) {
-        error = std::string(what) + " data holds more than the " + std::to_string(expected) + " bytes expected";
-    } else if (rc == Z_STREAM_END && !trailing) {
-        error = std::string(what) + " data holds " + std::to_string(produced) + " bytes, " +
-                std::to_string(expected) + " expected";
-    } else if (rc == Z_STREAM_END) {
-        error = std::string(what) + " data has bytes after its end";
-    } else if (rc == Z_BUF_ERROR) {  // no input left before the end
-        error = std::string(what) + " data is cut short";
-    } else {
-        error = std::string(what) + " data is corrupt";
-    }
+    error = "cannot start " + name + " decompression";
     return false;
 }
 
