@@ -7,8 +7,6 @@
 
 #include "engine/action/Actions.h"
 #include "engine/director/Director.h"
-#include "engine/scene/Menu.h"
-#include "engine/scene/MenuItem.h"
 #include "framework/vv.h"
 
 VVScene* PageRun::createScene() {
@@ -62,17 +60,10 @@ bool PageRun::init() {
 
     hudLayer = engine::Layer::create();
     addChild(hudLayer);
-    hudLayer->addChild(createPicture("p1-01.png1"), 0, 0);
+    hudLayer->addChild(VVSprite::create("p1-01.png1"), 0, 0);
     visitionMoveAndScore();
     // The pause screen is not part of the game yet: the button is there and pushes nothing.
-    engine::Sprite* pause = createPicture("p6-02.png1");
-    const engine::Vec2 pausePosition = pause->getPosition();
-    auto* pauseItem = engine::MenuItemImage::createWithNodes(pause, createPicture("p6-02.png1"), nullptr,
-                                                             [](engine::Ref*) {});
-    pauseItem->setPosition(pausePosition);
-    engine::Menu* pauseButton = engine::Menu::createWithItem(pauseItem);
-    pauseButton->setPosition(0, 0);
-    hudLayer->addChild(pauseButton, 1, 1);
+    hudLayer->addChild(VVMenu::createWithImage("p6-02.png1", "", ""), 1, 1);
 
     const engine::Size mapSize = levelData.getMapSize();
     const engine::Size boardSize = mapSize * static_cast<float>(kCellSize);
@@ -113,35 +104,4 @@ bool PageRun::init() {
 const char* PageRun::pictureName(const char* pattern, int value) {
     std::snprintf(nameBuffer, sizeof nameBuffer, pattern, value);
     return nameBuffer;
-}
-
-engine::Sprite* PageRun::createPicture(const std::string& name) {
-    vv_gateCompilePlistForPng1(name);
-    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(name);
-    if (!sprite) sprite = engine::Sprite::create();
-    if (!name.empty() && name.back() == '1') {
-        sprite->setPosition(vv_gateGetPositionOfPng1InScreen(name));
-    } else {
-        sprite->setPosition(vv_vsAt(0.5f, 0.5f));
-    }
-    return sprite;
-}
-
-engine::Label* PageRun::createLabel(const std::string& style, const std::string& text) {
-    const VVFontStyle font = vv_fontGetStyle(style);
-    engine::Label* label = font.kind == VVFontStyle::Kind::BMFont
-                               ? engine::Label::createWithBMFont(font.fontFile, text)
-                               : nullptr;
-    if (!label) label = engine::Label::createWithSystemFont(text, "Arial", 32);
-    label->setPosition(static_cast<float>(font.offsetX), static_cast<float>(font.offsetY));
-    label->setScale(font.scaleX, font.scaleY);
-    return label;
-}
-
-void PageRun::correctLabel(engine::Label* label, const std::string& key) {
-    const VVLabelCorrection correction = vv_fontGetCorrection(key);
-    label->setPosition(label->getPosition() +
-                       engine::Vec2(static_cast<float>(correction.shiftX), static_cast<float>(correction.shiftY)));
-    label->setScale(correction.scaleX, correction.scaleY);
-    label->setColor({correction.red, correction.green, correction.blue});
 }

@@ -24,15 +24,14 @@
 #include "Classes/Goal.h"
 #include "Classes/MapArray.h"
 #include "engine/base/Geometry.h"
-#include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
-#include "engine/scene/Sprite.h"
 
 namespace engine {
 class Event;
 class Touch;
 }  // namespace engine
 class VVScene;
+class VVSprite;
 
 class PageRun : public engine::Layer {
 public:
@@ -67,7 +66,7 @@ public:
     void initAllLayer(engine::Layer*& layer, int z);
     // Puts sprite into layer at its cell with node tag = cell tag and user data = code; hidden in the
     // piece and cover layers until the opening animation shows it.
-    void EstablishSquare(engine::Layer* layer, engine::Sprite* sprite, int code, int row, int column);
+    void EstablishSquare(engine::Layer* layer, VVSprite* sprite, int code, int row, int column);
     // The colours a random piece is drawn from (piece types, or 1-6 and the colour goals).
     std::vector<int> candidateColours() const;
 
@@ -75,8 +74,8 @@ public:
     bool init() override;
     void setPlaySquare();
     void setStartAnimation();
-    void FirstAnimation(engine::Sprite* sprite, int row);
-    void SecondAnimation(engine::Sprite* sprite, int row);
+    void FirstAnimation(VVSprite* sprite, int row);
+    void SecondAnimation(VVSprite* sprite, int row);
 
     // [SECTION] HUD at level start
     void visitionMoveAndScore();
@@ -133,7 +132,7 @@ public:
     std::map<int, engine::Vec2> holeCells;     // hole cell -> its centre
     CellSet bombGroup;
     CellSet combinationLeftovers;
-    std::vector<engine::Sprite*> propFiveSprites;
+    std::vector<VVSprite*> propFiveSprites;
 
     // [SECTION] Set up before init
     std::string levelFile;  // empty: the player record's current level
@@ -148,22 +147,17 @@ private:
     const char* levelPath() const { return levelFile.empty() ? levelData.fileName : levelFile.c_str(); }
     // The picture name pattern filled with value, in nameBuffer.
     const char* pictureName(const char* pattern, int value);
-    // A sprite of a picture: a png1 name is placed where the layout puts it.
-    static engine::Sprite* createPicture(const std::string& name);
-    // A label of a font style of "vvfont.ini", and a label correction of that file applied to it.
-    static engine::Label* createLabel(const std::string& style, const std::string& text);
-    static void correctLabel(engine::Label* label, const std::string& key);
     // The level's piece types that are colours 1-6, in order.
     std::vector<int> validPieceTypes() const;
     // The first fill of one cell, in the order the board rules expect; leftOut counts the things not
     // placed: those of a hole, and those whose layer already has a sprite in the cell.
     void fillCell(int row, int column, int& leftOut);
-    engine::Sprite* placeOnce(engine::Layer* layer, const char* picture, int code, int row, int column,
+    VVSprite* placeOnce(engine::Layer* layer, const char* picture, int code, int row, int column,
                               int& leftOut);
     // The random ordinary piece of a normal cell (the level-5 tutorial bombs in its place when due).
     void placeRandomPiece(int row, int column, int& leftOut);
-    void addStepCounter(engine::Sprite* piece);
-    void addNuts(engine::Sprite* wall, int tag);
+    void addStepCounter(VVSprite* piece);
+    void addNuts(VVSprite* wall, int tag);
     // [SECTION] Refused level
     void showRefusal();
     void leaveRefusedLevel();

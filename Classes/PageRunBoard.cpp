@@ -71,7 +71,7 @@ void PageRun::initAllLayer(engine::Layer*& layer, int z) {
     layer->setPosition(0, 0);
 }
 
-void PageRun::EstablishSquare(engine::Layer* layer, engine::Sprite* sprite, int code, int row, int column) {
+void PageRun::EstablishSquare(engine::Layer* layer, VVSprite* sprite, int code, int row, int column) {
     layer->addChild(sprite);
     const int tag = ColandRowChangeTag(row, column);
     sprite->setPosition(TagConverPoint(tag));
@@ -117,10 +117,10 @@ void PageRun::fillCell(int row, int column, int& leftOut) {
         return;
     }
     const int tag = ColandRowChangeTag(row, column);
-    engine::Sprite* cell = createPicture("p9-01.png1");
+    VVSprite* cell = VVSprite::create("p9-01.png1");
     cell->setPosition(TagConverPoint(tag));
     cellLayer->addChild(cell, 1, tag);
-    engine::Sprite* backing = createPicture("p9-02.png1");
+    VVSprite* backing = VVSprite::create("p9-02.png1");
     cellLayer->addChild(backing, 0, tag + 300);
     backing->setPosition(TagConverPoint(tag));
 
@@ -144,25 +144,25 @@ void PageRun::fillCell(int row, int column, int& leftOut) {
         placeOnce(pieceLayer, pictureName("p11-0%d.png1", wall - 14), wall, row, column, leftOut);
     }
     if (int colour = level.colourStep[row][column]) {
-        if (engine::Sprite* piece =
+        if (VVSprite* piece =
                 placeOnce(pieceLayer, pictureName("p11-0%d-01.png1", colour), colour, row, column, leftOut)) {
             addStepCounter(piece);
         }
     }
     if (level.nutWall[row][column]) {
-        if (engine::Sprite* wall = placeOnce(pieceLayer, "p9-09.png1", kCodeNutWall, row, column, leftOut)) {
+        if (VVSprite* wall = placeOnce(pieceLayer, "p9-09.png1", kCodeNutWall, row, column, leftOut)) {
             addNuts(wall, tag);
         }
     }
 }
 
-engine::Sprite* PageRun::placeOnce(engine::Layer* layer, const char* picture, int code, int row, int column,
+VVSprite* PageRun::placeOnce(engine::Layer* layer, const char* picture, int code, int row, int column,
                                    int& leftOut) {
     if (layer->getChildByTag(ColandRowChangeTag(row, column))) {
         ++leftOut;
         return nullptr;
     }
-    engine::Sprite* sprite = createPicture(picture);
+    VVSprite* sprite = VVSprite::create(picture);
     EstablishSquare(layer, sprite, code, row, column);
     return sprite;
 }
@@ -188,8 +188,8 @@ void PageRun::placeRandomPiece(int row, int column, int& leftOut) {
     placeOnce(pieceLayer, picture, code, row, column, leftOut);
 }
 
-void PageRun::addStepCounter(engine::Sprite* piece) {
-    engine::Label* counter = createLabel("fnt32", std::to_string(StepLimitSquare::_overPlusmStep));
+void PageRun::addStepCounter(VVSprite* piece) {
+    VVLabel* counter = VVLabel::createWithINI("fnt32", std::to_string(StepLimitSquare::_overPlusmStep));
     const engine::Size size = piece->getContentSize();
     counter->setPosition(size.width / 2, size.height / 2 - 6);
     piece->addChild(counter, 1, 1);
@@ -197,11 +197,11 @@ void PageRun::addStepCounter(engine::Sprite* piece) {
                       "sprite_color_step");
 }
 
-void PageRun::addNuts(engine::Sprite* wall, int tag) {
+void PageRun::addNuts(VVSprite* wall, int tag) {
     const int nuts = std::clamp(levelData.nutCount, 0, kNutPictures);
     for (int n = 1; n <= nuts; ++n) {
         const char* name = pictureName("p9-09-0%d.png1", n);
-        engine::Sprite* nut = createPicture(name);
+        VVSprite* nut = VVSprite::create(name);
         nut->setPosition(vv_positionOfPng1InPack(name));
         wall->addChild(nut, 0, n);
     }

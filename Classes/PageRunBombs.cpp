@@ -92,7 +92,7 @@ void PageRun::BuyBombIntoPlay() {
     launcher->setScale(vv_vsWidth() / vv_vsHeight() > 0.67f ? 0.8f : 1.0f);
     pieceLayer->addChild(launcher, 7, kBombLauncherTag);
     for (int j = 0; j < kLauncherFrames; ++j) {
-        engine::Sprite* frame = createPicture(pictureName("p5-07-%02d.png", j + 1));
+        VVSprite* frame = VVSprite::create(pictureName("p5-07-%02d.png", j + 1));
         frame->setPosition(0, 0);
         frame->setAnchorPoint({0.5f, 0.15f});
         frame->setVisible(false);
@@ -106,7 +106,7 @@ void PageRun::BuyBombIntoPlay() {
     }
 
     const std::vector<int> colours = validPieceTypes();
-    std::vector<engine::Sprite*> boosters;
+    std::vector<VVSprite*> boosters;
     for (std::size_t n = 1; n <= flights.size(); ++n) {
         int code = kSudokuBombCode;
         if (flights[n - 1].first == 1) {
@@ -114,7 +114,7 @@ void PageRun::BuyBombIntoPlay() {
         } else if (flights[n - 1].first == 3) {
             code = kColourBombBase + drawBombColour(colours);
         }
-        engine::Sprite* sprite = createPicture(pictureName("p9-%d.png1", code - 10));
+        VVSprite* sprite = VVSprite::create(pictureName("p9-%d.png1", code - 10));
         sprite->setPosition(launcher->getPosition());
         sprite->setVisible(false);
         sprite->setUserData(code);
@@ -123,7 +123,7 @@ void PageRun::BuyBombIntoPlay() {
     }
 
     for (std::size_t n = 1; n <= boosters.size(); ++n) {
-        engine::Sprite* sprite = boosters[n - 1];
+        VVSprite* sprite = boosters[n - 1];
         const int cell = flights[n - 1].second;
         const bool last = n == boosters.size();
         runAction(engine::Sequence::create(

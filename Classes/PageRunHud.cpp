@@ -10,8 +10,6 @@
 #include "Classes/PageData.h"
 #include "Classes/PageRun.h"
 #include "engine/action/Actions.h"
-#include "engine/scene/Menu.h"
-#include "engine/scene/MenuItem.h"
 #include "framework/vv.h"
 
 namespace {
@@ -34,30 +32,30 @@ std::string clockText(int seconds) {
 
 void PageRun::visitionMoveAndScore() {
     const bool timeLevel = levelData.mode == "Time";
-    engine::Sprite* panel = createPicture(timeLevel ? "p6-03-01.png1" : "p6-03.png1");
+    VVSprite* panel = VVSprite::create(timeLevel ? "p6-03-01.png1" : "p6-03.png1");
     hudLayer->addChild(panel, 1, kPanelTag);
-    engine::Label* counter =
-        createLabel("fnt32", timeLevel ? clockText(levelData.timeLimit) : std::to_string(levelData.moveLimit));
+    VVLabel* counter =
+        VVLabel::createWithINI("fnt32", timeLevel ? clockText(levelData.timeLimit) : std::to_string(levelData.moveLimit));
     counter->setPosition(panel->getContentSize().width / 2, panel->getContentSize().height / 2);
     panel->addChild(counter, 0, kCounterTag);
-    correctLabel(counter, kMoveLabelKey);
+    counter->modifyByINI(kMoveLabelKey);
     if (timeLevel) {
         PageData::getInstance()->timeLimit = levelData.timeLimit;
         schedule([this](float dt) { time(dt); }, 1.0f, engine::Scheduler::REPEAT_FOREVER, 2.0f, "time");
     }
 
-    engine::Sprite* scorePanel = createPicture("p6-04.png1");
+    VVSprite* scorePanel = VVSprite::create("p6-04.png1");
     hudLayer->addChild(scorePanel, 1, kScorePanelTag);
-    engine::Label* score = createLabel("fnt32", "0");
+    VVLabel* score = VVLabel::createWithINI("fnt32", "0");
     score->setPosition(scorePanel->getPosition());
     hudLayer->addChild(score, 1, kScoreLabelTag);
-    correctLabel(score, kScoreLabelKey);
+    score->modifyByINI(kScoreLabelKey);
 }
 
 void PageRun::time(float) {
     PageData* data = PageData::getInstance();
     const int limit = levelData.timeLimit;
-    auto* counter = dynamic_cast<engine::Label*>(hudLayer->getChildByTag(kPanelTag)->getChildByTag(kCounterTag));
+    auto* counter = dynamic_cast<VVLabel*>(hudLayer->getChildByTag(kPanelTag)->getChildByTag(kCounterTag));
     if (data->secondsUsed <= limit) ++data->secondsUsed;
     if (data->secondsUsed <= limit && counter) counter->setString(clockText(limit - data->secondsUsed));
     if (limit - data->secondsUsed <= kLastWarningSeconds && counter) {
@@ -99,16 +97,10 @@ void PageRun::CreateGoal() {
     engine::Layer* goalLayer = engine::Layer::create();
     hudLayer->addChild(goalLayer, kGoalZ);
     // A see-through button over the whole screen keeps taps off the board while the goals show.
-    engine::Sprite* cover = createPicture("p1-01.png1");
-    const engine::Vec2 coverPosition = cover->getPosition();
-    auto* coverItem = engine::MenuItemImage::createWithNodes(cover, nullptr, nullptr, [](engine::Ref*) {});
-    coverItem->setPosition(coverPosition);
-    coverItem->setOpacity(1);
+    VVMenu* cover = VVMenu::createWithImage("p1-01.png1", "", "");
     cover->setOpacity(1);
-    engine::Menu* coverButton = engine::Menu::createWithItem(coverItem);
-    coverButton->setPosition(0, 0);
-    goalLayer->addChild(coverButton, 0);
-    engine::Sprite* board = createPicture("p6-01.png1");
+    goalLayer->addChild(cover, 0);
+    VVSprite* board = VVSprite::create("p6-01.png1");
     board->setPosition(board->getPosition() + engine::Vec2(0, kGoalBoardLift));
     goalLayer->addChild(board, 1);
 
@@ -148,11 +140,11 @@ void PageRun::CreateGoal() {
 }
 
 void PageRun::GoalImage(engine::Node* board, int type, int quantity, engine::Vec2 position, int index) {
-    engine::Sprite* icon = createPicture(getGoalname(type));
+    VVSprite* icon = VVSprite::create(getGoalname(type));
     icon->setPosition(position);
     icon->setUserData(type);
     board->addChild(icon, 0, index);
-    engine::Label* number = createLabel("fnt32", std::to_string(quantity));
+    VVLabel* number = VVLabel::createWithINI("fnt32", std::to_string(quantity));
     number->setPosition(icon->getContentSize().width / 2, -15);
     icon->addChild(number, 0, 1);
 }

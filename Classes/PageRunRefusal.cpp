@@ -16,8 +16,8 @@ void PageRun::showRefusal() {
 
     hudLayer = engine::Layer::create();
     addChild(hudLayer);
-    hudLayer->addChild(createPicture("p1-01.png1"), 0, 0);
-    engine::Label* notice = createLabel("fnt32", "This level cannot be opened.");
+    hudLayer->addChild(VVSprite::create("p1-01.png1"), 0, 0);
+    VVLabel* notice = VVLabel::createWithINI("fnt32", "This level cannot be opened.");
     notice->setAnchorPoint({0.5f, 0.5f});
     notice->setPosition(vv_vsAt(0.5f, 0.5f));
     hudLayer->addChild(notice, 1);

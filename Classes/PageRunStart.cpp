@@ -16,7 +16,7 @@ namespace {
 constexpr float kAway = 1500;
 
 // The steps of one sprite's opening, each aimed at the sprite.
-engine::Sequence* openingSteps(engine::Sprite* sprite, engine::Vec2 away, float outSeconds, float inSeconds) {
+engine::Sequence* openingSteps(VVSprite* sprite, engine::Vec2 away, float outSeconds, float inSeconds) {
     auto at = [sprite](engine::FiniteTimeAction* action) { return engine::TargetedAction::create(sprite, action); };
     return engine::Sequence::create(at(engine::MoveBy::create(outSeconds, away)), at(engine::Show::create()),
                                     at(engine::MoveBy::create(inSeconds, -away)),
@@ -32,7 +32,7 @@ void PageRun::setStartAnimation() {
         for (int column = 0; static_cast<float>(column) < size.width; ++column) {
             const int tag = ColandRowChangeTag(row, column);
             for (engine::Layer* layer : {pieceLayer, coverLayer}) {
-                auto* sprite = dynamic_cast<engine::Sprite*>(layer->getChildByTag(tag));
+                auto* sprite = dynamic_cast<VVSprite*>(layer->getChildByTag(tag));
                 if (!sprite) continue;
                 if (slideIn) {
                     SecondAnimation(sprite, row);
@@ -44,11 +44,11 @@ void PageRun::setStartAnimation() {
     }
 }
 
-void PageRun::FirstAnimation(engine::Sprite* sprite, int row) {
+void PageRun::FirstAnimation(VVSprite* sprite, int row) {
     pieceLayer->runAction(openingSteps(sprite, {0, kAway}, 1.5f, 1.0f + 0.18f * static_cast<float>(row)));
 }
 
-void PageRun::SecondAnimation(engine::Sprite* sprite, int row) {
+void PageRun::SecondAnimation(VVSprite* sprite, int row) {
     if (row % 2 == 1) {
         pieceLayer->runAction(openingSteps(sprite, {-kAway, 0}, 0.5f, 1.0f));
     } else {

@@ -8,6 +8,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
+#include "framework/vv.h"
 
 void PageRun::OpenTouch() {
     auto* listener = engine::EventListenerTouchOneByOne::create();
@@ -37,7 +38,7 @@ void PageRun::update(float) {
     if (levelData.mode != "Move") return;
     const PageData* data = PageData::getInstance();
     engine::Node* panel = hudLayer->getChildByTag(3);
-    auto* counter = panel ? dynamic_cast<engine::Label*>(panel->getChildByTag(1)) : nullptr;
+    auto* counter = panel ? dynamic_cast<VVLabel*>(panel->getChildByTag(1)) : nullptr;
     if (counter && levelData.moveLimit >= data->movesUsed) {
         counter->setString(std::to_string(levelData.moveLimit - data->movesUsed));
     }

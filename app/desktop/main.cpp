@@ -3,10 +3,13 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "Classes/PageData.h"
+#include "Classes/PageRunLaunch.h"
 #include "Classes/vvos/desktop/DesktopMessageBox.h"
 #include "DemoScene.h"
 #include "ResourceFolder.h"
@@ -16,6 +19,7 @@
 namespace {
 
 constexpr unsigned DEFAULT_SCREENSHOT_FRAMES = 60;
+constexpr unsigned LEVEL_SCREENSHOT_FRAMES = 300;  // 5 s: a level's opening has ended
 constexpr int DEFAULT_OFFSCREEN_WIDTH = 720, DEFAULT_OFFSCREEN_HEIGHT = 1280;
 
 void printHelp() {
@@ -25,7 +29,9 @@ void printHelp() {
         "  --version          show the version\n"
         "  --headless         run offscreen, without a window (the default when there is no display)\n"
         "  --frames N         run N frames, then quit (offscreen default: 60)\n"
-        "  --screenshot FILE  write the last frame as a PNG file (runs 60 frames unless --frames says)\n"
+        "  --level N          open level N (1-150) directly, without the menus (development)\n"
+        "  --screenshot FILE  write the last frame as a PNG file (runs 60 frames, 300 with --level, unless\n"
+        "                     --frames says)\n"
         "  --width W          window width in points, or frame width offscreen (default 450; 720 offscreen)\n"
         "  --height H         window height in points, or frame height offscreen (default 800; 1280 "
         "offscreen)\n"
@@ -46,6 +52,7 @@ std::optional<long> parseNumber(const char* text, long low, long high) {
 struct Options {
     engine::SdlAppConfig config;
     bool headless = false, sizeGiven = false;
+    int level = 0;  // 0: the demo
 };
 
 // Parses the flags; returns an exit code when the program should stop here.
@@ -68,7 +75,8 @@ std::optional<int> parse(int argc, char** argv, Options& options) {
             options.headless = true;
             continue;
         }
-        if (arg == "--frames" || arg == "--width" || arg == "--height" || arg == "--screenshot") {
+        if (arg == "--frames" || arg == "--width" || arg == "--height" || arg == "--screenshot" ||
+            arg == "--level") {
             const char* text = value();
             if (!text) {
                 std::fprintf(stderr, "tilepop: %s needs a value (see --help)\n", argv[i]);
@@ -78,13 +86,17 @@ std::optional<int> parse(int argc, char** argv, Options& options) {
                 options.config.screenshotPath = text;
                 continue;
             }
-            auto number = arg == "--frames" ? parseNumber(text, 1, 10'000'000) : parseNumber(text, 16, 8192);
+            auto number = arg == "--frames"  ? parseNumber(text, 1, 10'000'000)
+                          : arg == "--level" ? parseNumber(text, 1, PageData::kLevelCount)
+                                             : parseNumber(text, 16, 8192);
             if (!number) {
                 std::fprintf(stderr, "tilepop: bad value for %s: %s (see --help)\n", argv[i - 1], text);
                 return 2;
             }
             if (arg == "--frames") {
                 options.config.frames = static_cast<unsigned>(*number);
+            } else if (arg == "--level") {
+                options.level = static_cast<int>(*number);
             } else {
                 (arg == "--width" ? options.config.width : options.config.height) = static_cast<int>(*number);
                 options.sizeGiven = true;
@@ -107,7 +119,9 @@ int main(int argc, char** argv) {
     Options options;
     if (auto code = parse(argc, argv, options)) return *code;
     engine::SdlAppConfig& config = options.config;
-    if (!config.screenshotPath.empty() && config.frames == 0) config.frames = DEFAULT_SCREENSHOT_FRAMES;
+    if (!config.screenshotPath.empty() && config.frames == 0) {
+        config.frames = options.level > 0 ? LEVEL_SCREENSHOT_FRAMES : DEFAULT_SCREENSHOT_FRAMES;
+    }
 
     std::optional<std::string> resources = desktop::findResourceFolder();
     if (!resources) {
@@ -125,7 +139,13 @@ int main(int argc, char** argv) {
         std::fputs("tilepop: no display (DISPLAY and WAYLAND_DISPLAY are unset); running headless\n", stderr);
         offscreen = true;
     }
-    demo::DemoApplication app;
+    std::unique_ptr<engine::Application> game;
+    if (options.level > 0) {
+        game = std::make_unique<PageRunLaunch>(options.level);
+    } else {
+        game = std::make_unique<demo::DemoApplication>();
+    }
+    engine::Application& app = *game;
     engine::SdlApplication::Result result = engine::SdlApplication::Result::NoDisplay;
     if (!offscreen) {
         // Message boxes open dialogs only while the window runs; headless runs write them to stderr.
