@@ -39,14 +39,14 @@ public:
     using TagSet = std::set<int>;
 
     static constexpr int kCellSize = 80;
-    static constexpr int kTagStride = 20;              // tag = row + kTagStride x column
-    static constexpr int kLeavingTag = 2147483647;     // a sprite leaving the board
+    static constexpr int kTagStride = 20;           // tag = row + kTagStride x column
+    static constexpr int kLeavingTag = 2147483647;  // a sprite leaving the board
     static constexpr int kMaxGoalSlots = MapArray::kMaxGoals;
-    static constexpr int kNutPictures = 9;             // "p9-09-01.png1" .. "p9-09-09.png1"
-    static constexpr float kRefusalSeconds = 2.0f;     // the refusal notice stays this long
-    static constexpr int kTutorialBombLevel = 5;       // its guide combines two preset bombs
+    static constexpr int kNutPictures = 9;          // "p9-09-01.png1" .. "p9-09-09.png1"
+    static constexpr float kRefusalSeconds = 2.0f;  // the refusal notice stays this long
+    static constexpr int kTutorialBombLevel = 5;    // its guide combines two preset bombs
     static constexpr int kBombLauncherTag = 4000;
-    static constexpr int kBoosterTag = 3000;           // + 1, 2, 3 for the pre-level bombs in flight
+    static constexpr int kBoosterTag = 3000;  // + 1, 2, 3 for the pre-level bombs in flight
 
     // [SECTION] Scene
     // The level screen of the player record's current level, in a VVScene named "PageRun".
@@ -128,14 +128,14 @@ public:
     CellSet nearObstacleSet;
     CellSet coverPopSet;
     CellSet clearedGroup;
-    std::map<int, int> nutWallHits;            // nut wall cell -> nuts it still carries
-    std::map<int, engine::Vec2> holeCells;     // hole cell -> its centre
+    std::map<int, int> nutWallHits;         // nut wall cell -> nuts it still carries
+    std::map<int, engine::Vec2> holeCells;  // hole cell -> its centre
     CellSet bombGroup;
     CellSet combinationLeftovers;
     std::vector<VVSprite*> propFiveSprites;
 
-    // [SECTION] Set up before init
-    std::string levelFile;  // empty: the player record's current level
+    // [SECTION] Level file
+    std::string levelFile;      // set before init; empty: the player record's current level
     bool levelRefused = false;  // set by init when the level data refused the file
 
 protected:
@@ -153,7 +153,7 @@ private:
     // placed: those of a hole, and those whose layer already has a sprite in the cell.
     void fillCell(int row, int column, int& leftOut);
     VVSprite* placeOnce(engine::Layer* layer, const char* picture, int code, int row, int column,
-                              int& leftOut);
+                        int& leftOut);
     // The random ordinary piece of a normal cell (the level-5 tutorial bombs in its place when due).
     void placeRandomPiece(int row, int column, int& leftOut);
     void addStepCounter(VVSprite* piece);

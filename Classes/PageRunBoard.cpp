@@ -16,7 +16,8 @@
 
 namespace {
 
-constexpr int kCodeBubble = 7, kCodeToyOne = 8, kCodeWood = 12, kCodeIce = 13, kCodeLock = 14, kCodeNutWall = 21;
+constexpr int kCodeBubble = 7, kCodeToyOne = 8, kCodeWood = 12, kCodeIce = 13, kCodeLock = 14,
+              kCodeNutWall = 21;
 constexpr int kCodeHorizontalBomb = 23, kCodeSudokuBomb = 24;
 constexpr int kTutorialRow = 3, kTutorialSudokuColumn = 2, kTutorialLineColumn = 3;
 
@@ -82,7 +83,8 @@ void PageRun::EstablishSquare(engine::Layer* layer, VVSprite* sprite, int code, 
 
 std::vector<int> PageRun::validPieceTypes() const {
     std::vector<int> colours;
-    std::copy_if(levelData.pieceTypes.begin(), levelData.pieceTypes.end(), std::back_inserter(colours), isColour);
+    std::copy_if(levelData.pieceTypes.begin(), levelData.pieceTypes.end(), std::back_inserter(colours),
+                 isColour);
     return colours;
 }
 
@@ -101,7 +103,8 @@ void PageRun::setPlaySquare() {
     const engine::Size size = levelData.getMapSize();
     int leftOut = 0;
     for (int row = 0; static_cast<float>(row) < size.height; ++row) {
-        for (int column = 0; static_cast<float>(column) < size.width; ++column) fillCell(row, column, leftOut);
+        for (int column = 0; static_cast<float>(column) < size.width; ++column)
+            fillCell(row, column, leftOut);
     }
     if (leftOut > 0) vv_msgBox("", kLeftOut, levelPath(), leftOut);
     const int nuts = std::clamp(levelData.nutCount, 0, kNutPictures);
@@ -131,9 +134,8 @@ void PageRun::fillCell(int row, int column, int& leftOut) {
     if (level.bubble[row][column]) placeOnce(coverLayer, "p9-04.png1", kCodeBubble, row, column, leftOut);
     const MapArray::Flags* toys[] = {&level.toyOne, &level.toyTwo, &level.toyThree, &level.toyFour};
     for (int kind = 0; kind < 4; ++kind) {
-        if ((*toys[kind])[row][column] &&
-            placeOnce(pieceLayer, pictureName("p9-0%d.png1", 5 + kind), kCodeToyOne + kind, row, column,
-                      leftOut)) {
+        if ((*toys[kind])[row][column] && placeOnce(pieceLayer, pictureName("p9-0%d.png1", 5 + kind),
+                                                    kCodeToyOne + kind, row, column, leftOut)) {
             ++toysOnBoard;
         }
     }
@@ -157,7 +159,7 @@ void PageRun::fillCell(int row, int column, int& leftOut) {
 }
 
 VVSprite* PageRun::placeOnce(engine::Layer* layer, const char* picture, int code, int row, int column,
-                                   int& leftOut) {
+                             int& leftOut) {
     if (layer->getChildByTag(ColandRowChangeTag(row, column))) {
         ++leftOut;
         return nullptr;
@@ -170,8 +172,8 @@ VVSprite* PageRun::placeOnce(engine::Layer* layer, const char* picture, int code
 void PageRun::placeRandomPiece(int row, int column, int& leftOut) {
     const std::uint32_t first = vv_rand();
     const std::vector<int> candidates = candidateColours();
-    const std::size_t index = validPieceTypes().empty() ? vv_rand() % candidates.size()
-                                                        : (first % 6 + 1) % candidates.size();
+    const std::size_t index =
+        validPieceTypes().empty() ? vv_rand() % candidates.size() : (first % 6 + 1) % candidates.size();
     int code = candidates[index];
     const char* picture = pictureName("p10-0%d.png", code);
 
@@ -193,8 +195,9 @@ void PageRun::addStepCounter(VVSprite* piece) {
     const engine::Size size = piece->getContentSize();
     counter->setPosition(size.width / 2, size.height / 2 - 6);
     piece->addChild(counter, 1, 1);
-    counter->schedule([counter](float) { counter->setString(std::to_string(StepLimitSquare::_overPlusmStep)); },
-                      "sprite_color_step");
+    counter->schedule(
+        [counter](float) { counter->setString(std::to_string(StepLimitSquare::_overPlusmStep)); },
+        "sprite_color_step");
 }
 
 void PageRun::addNuts(VVSprite* wall, int tag) {

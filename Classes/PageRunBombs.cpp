@@ -42,7 +42,8 @@ bool guidePendingIn(int level) {
 
 int PageRun::createStartBomb(const TagSet& cells) {
     const int level = PageData::getInstance()->currentLevel;
-    const bool propGuide = guidePendingIn(level) && std::ranges::find(kPropGuideLevels, level) != std::end(kPropGuideLevels);
+    const bool propGuide =
+        guidePendingIn(level) && std::ranges::find(kPropGuideLevels, level) != std::end(kPropGuideLevels);
     const bool tutorialBombs = level == kTutorialBombLevel && guidePendingIn(level);
     auto fits = [&](int row, int column) {
         const int tag = ColandRowChangeTag(row, column);

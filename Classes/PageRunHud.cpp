@@ -19,8 +19,12 @@ constexpr int kGoalZ = 6, kGoalIconTagBase = 5;
 constexpr float kGoalBoardLift = 800, kGoalIconScale = 0.72f;
 constexpr int kLastWarningSeconds = 9;
 // GBK "PageRunMOVE位置fnt" and "PageRun分数位置fnt".
-constexpr const char* kMoveLabelKey = "PageRunMOVE\xCE\xBB\xD6\xC3" "fnt";
-constexpr const char* kScoreLabelKey = "PageRun\xB7\xD6\xCA\xFD\xCE\xBB\xD6\xC3" "fnt";
+constexpr const char* kMoveLabelKey =
+    "PageRunMOVE\xCE\xBB\xD6\xC3"
+    "fnt";
+constexpr const char* kScoreLabelKey =
+    "PageRun\xB7\xD6\xCA\xFD\xCE\xBB\xD6\xC3"
+    "fnt";
 
 std::string clockText(int seconds) {
     char text[32];
@@ -34,8 +38,8 @@ void PageRun::visitionMoveAndScore() {
     const bool timeLevel = levelData.mode == "Time";
     VVSprite* panel = VVSprite::create(timeLevel ? "p6-03-01.png1" : "p6-03.png1");
     hudLayer->addChild(panel, 1, kPanelTag);
-    VVLabel* counter =
-        VVLabel::createWithINI("fnt32", timeLevel ? clockText(levelData.timeLimit) : std::to_string(levelData.moveLimit));
+    VVLabel* counter = VVLabel::createWithINI(
+        "fnt32", timeLevel ? clockText(levelData.timeLimit) : std::to_string(levelData.moveLimit));
     counter->setPosition(panel->getContentSize().width / 2, panel->getContentSize().height / 2);
     panel->addChild(counter, 0, kCounterTag);
     counter->modifyByINI(kMoveLabelKey);
@@ -60,9 +64,8 @@ void PageRun::time(float) {
     if (data->secondsUsed <= limit && counter) counter->setString(clockText(limit - data->secondsUsed));
     if (limit - data->secondsUsed <= kLastWarningSeconds && counter) {
         counter->runAction(engine::Sequence::create(
-            engine::DelayTime::create(0.3f), engine::CallFunc::create([] {
-                VVPlayer::getInstance()->playEffect("music/warning.wav");
-            }),
+            engine::DelayTime::create(0.3f),
+            engine::CallFunc::create([] { VVPlayer::getInstance()->playEffect("music/warning.wav"); }),
             engine::TintTo::create(0.3f, 255, 0, 0), engine::TintTo::create(1.2f, 255, 255, 255)));
     }
     // The time-out itself (the defeat path) belongs to the end of the level, not built yet: input closes.
@@ -127,9 +130,9 @@ void PageRun::CreateGoal() {
         static constexpr int kExplainedLevels[] = {7, 9, 15, 16, 23, 31, 52, 75, 93};
         const PageData* data = PageData::getInstance();
         const int level = data->currentLevel;
-        const bool waitsForGuide =
-            std::find(std::begin(kExplainedLevels), std::end(kExplainedLevels), level) != std::end(kExplainedLevels) &&
-            data->guidePending[static_cast<std::size_t>(level - 1)] != 0;
+        const bool waitsForGuide = std::find(std::begin(kExplainedLevels), std::end(kExplainedLevels),
+                                             level) != std::end(kExplainedLevels) &&
+                                   data->guidePending[static_cast<std::size_t>(level - 1)] != 0;
         if (!waitsForGuide) BuyBombIntoPlay();
     };
     hudLayer->runAction(engine::Sequence::create(

@@ -6,7 +6,8 @@
 #include "engine/director/Director.h"
 #include "framework/vv.h"
 
-PageRunLaunch::PageRunLaunch(int level, std::string levelFile) : level_(level), levelFile_(std::move(levelFile)) {}
+PageRunLaunch::PageRunLaunch(int level, std::string levelFile)
+    : level_(level), levelFile_(std::move(levelFile)) {}
 
 bool PageRunLaunch::applicationDidFinishLaunching() {
     vv_init();

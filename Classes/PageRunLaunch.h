@@ -17,13 +17,14 @@
 class PageRunLaunch : public engine::Application {
 public:
     // Level number for the player record (1-150; 0 leaves it as stored) and, optionally, a level file
-    // to read instead of that level's own "tiled/TiledMap<level>.tmx".
+    // to read instead of the level file of that level.
     explicit PageRunLaunch(int level, std::string levelFile = "");
 
     bool applicationDidFinishLaunching() override;
 
-    std::optional<std::uint32_t> seed;  // seeds vv_rand after the player record (which seeds it from the clock)
-    bool freshRecord = false;           // a fresh game instead of the stored record
+    std::optional<std::uint32_t>
+        seed;                  // seeds vv_rand after the player record (which seeds it from the clock)
+    bool freshRecord = false;  // a fresh game instead of the stored record
 
 private:
     int level_;

@@ -17,10 +17,13 @@ constexpr float kAway = 1500;
 
 // The steps of one sprite's opening, each aimed at the sprite.
 engine::Sequence* openingSteps(VVSprite* sprite, engine::Vec2 away, float outSeconds, float inSeconds) {
-    auto at = [sprite](engine::FiniteTimeAction* action) { return engine::TargetedAction::create(sprite, action); };
+    auto at = [sprite](engine::FiniteTimeAction* action) {
+        return engine::TargetedAction::create(sprite, action);
+    };
     return engine::Sequence::create(at(engine::MoveBy::create(outSeconds, away)), at(engine::Show::create()),
                                     at(engine::MoveBy::create(inSeconds, -away)),
-                                    at(engine::ScaleBy::create(0.5f, 0.7f)), at(engine::ScaleTo::create(0.3f, 1.0f)));
+                                    at(engine::ScaleBy::create(0.5f, 0.7f)),
+                                    at(engine::ScaleTo::create(0.3f, 1.0f)));
 }
 
 }  // namespace

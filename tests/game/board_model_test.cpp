@@ -11,16 +11,17 @@
 
 namespace {
 
+using engine::Vec2;
 using page_run_test::boxes;
 using page_run_test::LevelScreen;
-using engine::Vec2;
 
 class BoardModel : public LevelScreen {
 protected:
     // True when sprite shows the sprite frame of that name.
     static bool shows(const engine::Node* node, const std::string& name) {
         auto* sprite = dynamic_cast<const engine::Sprite*>(node);
-        return sprite && sprite->isFrameDisplayed(engine::SpriteFrameCache::getInstance().getSpriteFrameByName(name));
+        return sprite &&
+               sprite->isFrameDisplayed(engine::SpriteFrameCache::getInstance().getSpriteFrameByName(name));
     }
 };
 
@@ -50,15 +51,16 @@ TEST_F(BoardModel, PointsOffTheBoardNameNoCell) {
         Vec2 point;
         int tag;
     } cases[] = {
-        {{-50, 560}, 1},        // less than a cell left of the board: column 0 (truncation toward zero)
-        {{560, 560}, 141},      // right of the board: column 7, which has no cell
-        {{100, -1}, 28},        // below the board: row 8, which has no cell
-        {{100, 641}, 20},       // just above the top row: row 0
-        {{100, 715}, 20},       // less than a cell above: still row 0
-        {{100, 730}, 19},       // further up: row -1 reads as row 19 of column 0
-        {{100, 810}, 18},       // row -2: row 18 of column 0
+        {{-50, 560}, 1},    // less than a cell left of the board: column 0 (truncation toward zero)
+        {{560, 560}, 141},  // right of the board: column 7, which has no cell
+        {{100, -1}, 28},    // below the board: row 8, which has no cell
+        {{100, 641}, 20},   // just above the top row: row 0
+        {{100, 715}, 20},   // less than a cell above: still row 0
+        {{100, 730}, 19},   // further up: row -1 reads as row 19 of column 0
+        {{100, 810}, 18},   // row -2: row 18 of column 0
     };
-    for (const Case& c : cases) EXPECT_EQ(page->PointConverTag(c.point), c.tag) << c.point.x << "," << c.point.y;
+    for (const Case& c : cases)
+        EXPECT_EQ(page->PointConverTag(c.point), c.tag) << c.point.x << "," << c.point.y;
     for (int tag : {9, 18, 19, 28, 141, 180}) EXPECT_EQ(page->pieceLayer->getChildByTag(tag), nullptr) << tag;
     // Absurd points stay in int range and name no cell.
     for (Vec2 far : {Vec2(1e30f, 1e30f), Vec2(-1e30f, 5), Vec2(std::nanf(""), 5)}) {
@@ -161,7 +163,8 @@ TEST_F(BoardModel, EveryLayerOfTheFirstFill) {
     ASSERT_NE(counter, nullptr);
     EXPECT_EQ(counter->getString(), "7");
     EXPECT_EQ(counter->getLocalZOrder(), 1);
-    EXPECT_EQ(counter->getPosition(), Vec2(step->getContentSize().width / 2, step->getContentSize().height / 2 - 6));
+    EXPECT_EQ(counter->getPosition(),
+              Vec2(step->getContentSize().width / 2, step->getContentSize().height / 2 - 6));
     EXPECT_TRUE(counter->isScheduled("sprite_color_step"));
     // Nut wall: three nuts at their places on the plate, numbered from 1; the wall carries three hits.
     const int nutTag = PageRun::ColandRowChangeTag(3, 0);
@@ -201,8 +204,10 @@ TEST_F(BoardModel, EveryLayerOfTheFirstFill) {
         }
     }
     EXPECT_EQ(page->cellLayer->getChildrenCount(), 2u * static_cast<unsigned>(cells));
-    EXPECT_EQ(page->holeCells, (std::map<int, Vec2>{{0, page->TagConverPoint(0)},
-                                                     {PageRun::ColandRowChangeTag(7, 6), page->TagConverPoint(PageRun::ColandRowChangeTag(7, 6))}}));
+    EXPECT_EQ(page->holeCells,
+              (std::map<int, Vec2>{{0, page->TagConverPoint(0)},
+                                   {PageRun::ColandRowChangeTag(7, 6),
+                                    page->TagConverPoint(PageRun::ColandRowChangeTag(7, 6))}}));
     EXPECT_TRUE(boxes().empty());
 
     stage(1);
@@ -229,7 +234,8 @@ TEST_F(BoardModel, AnInconsistentFileGetsOneSpritePerLayerAndCellAndNothingInHol
     engine::Node* preset = page->pieceLayer->getChildByTag(PageRun::ColandRowChangeTag(2, 2));
     EXPECT_EQ(preset->getUserData(), 2);
     EXPECT_EQ(preset->getChildByTag(1), nullptr);
-    // "关卡格子有误:<file> 有 4 样东西在洞里或与别的东西同格,没有放": wood, lock, countdown piece, wood in the hole.
+    // "关卡格子有误:<file> 有 4 样东西在洞里或与别的东西同格,没有放": wood, lock, countdown piece, wood in
+    // the hole.
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_THAT(boxes()[0], testing::HasSubstr("doubled.tmx \xD3\xD0 4 \xD1\xF9"));
 }

@@ -45,9 +45,8 @@ public:
         engine::AudioEngine::setInstance(std::make_unique<engine::NullAudioEngine>());
         engine::FileUtils::getInstance().setWritablePath(store_.path().string());
         engine::FileUtils::getInstance().setResourceRoot(PROJECT_RESOURCES_DIR);
-        vv_osSetMsgBoxHook([](const std::wstring&, const std::wstring& text) {
-            boxes().push_back(vv_wcharToGbk(text));
-        });
+        vv_osSetMsgBoxHook(
+            [](const std::wstring&, const std::wstring& text) { boxes().push_back(vv_wcharToGbk(text)); });
         vv_init();
     }
     void TearDown() override {
@@ -119,7 +118,9 @@ protected:
     void run(unsigned frames) { headless_->runFrames(frames); }
     // The frame (counted from 1, the frame that brings the scene on) at which an action of that many
     // seconds, started with the scene, has ended.
-    static unsigned frameAfter(double seconds) { return 1 + static_cast<unsigned>(std::lround(seconds * 60)); }
+    static unsigned frameAfter(double seconds) {
+        return 1 + static_cast<unsigned>(std::lround(seconds * 60));
+    }
     unsigned framesRun() const { return headless_ ? headless_->getFramesRun() : 0; }
 
     engine::RefPtr<VVScene> scene_;

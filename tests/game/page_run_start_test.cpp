@@ -25,7 +25,8 @@ using page_run_test::LevelScreen;
 // Piece-layer codes by cell tag.
 std::map<int, int> pieceCodes(const PageRun* page) {
     std::map<int, int> codes;
-    for (engine::Node* child : page->pieceLayer->getChildren()) codes[child->getTag()] = static_cast<int>(child->getUserData());
+    for (engine::Node* child : page->pieceLayer->getChildren())
+        codes[child->getTag()] = static_cast<int>(child->getUserData());
     return codes;
 }
 
@@ -64,7 +65,8 @@ protected:
     }
     static bool shows(const engine::Node* node, const std::string& name) {
         auto* sprite = dynamic_cast<const engine::Sprite*>(node);
-        return sprite && sprite->isFrameDisplayed(engine::SpriteFrameCache::getInstance().getSpriteFrameByName(name));
+        return sprite &&
+               sprite->isFrameDisplayed(engine::SpriteFrameCache::getInstance().getSpriteFrameByName(name));
     }
 };
 
@@ -114,7 +116,8 @@ TEST_F(LevelStart, FirstBoardOfAFixedSeed) {
     std::vector<int> rows;
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column)
-            rows.push_back(static_cast<int>(page->pieceLayer->getChildByTag(row + 20 * column)->getUserData()));
+            rows.push_back(
+                static_cast<int>(page->pieceLayer->getChildByTag(row + 20 * column)->getUserData()));
     }
     EXPECT_THAT(rows, testing::ElementsAre(2, 2, 5, 5, 5, 2, 2, 5, 6));
 }
@@ -172,11 +175,13 @@ TEST_F(LevelStart, DropInLandsRowByRow) {
     ASSERT_EQ(landed.size(), 81u);
     for (auto [tag, frame] : landed) {
         const double expected = 1.5 + 1.0 + 0.18 * (tag % 20);
-        EXPECT_THAT(frame, testing::AllOf(testing::Ge(frameAfter(expected)), testing::Le(frameAfter(expected) + 1)))
+        EXPECT_THAT(frame,
+                    testing::AllOf(testing::Ge(frameAfter(expected)), testing::Le(frameAfter(expected) + 1)))
             << "tag " << tag;
     }
     EXPECT_THAT(landed.at(0), testing::AllOf(testing::Ge(frameAfter(2.5)), testing::Le(frameAfter(2.5) + 1)));
-    EXPECT_THAT(landed.at(8), testing::AllOf(testing::Ge(frameAfter(3.94)), testing::Le(frameAfter(3.94) + 1)));
+    EXPECT_THAT(landed.at(8),
+                testing::AllOf(testing::Ge(frameAfter(3.94)), testing::Le(frameAfter(3.94) + 1)));
     // After the squash (0.7 in 0.5 s, back in 0.3 s) the whole board stands still by 4.74 s.
     for (engine::Node* sprite : fresh->pieceLayer->getChildren()) {
         EXPECT_TRUE(sprite->isVisible());
@@ -212,7 +217,8 @@ TEST_F(LevelStart, SlideInBringsOddRowsFromTheLeftAndEvenRowsFromTheRight) {
     ASSERT_EQ(landed.size(), 81u);
     for (auto [tag, frame] : landed) {
         const double expected = tag % 2 == 1 ? 1.5 : 2.5;
-        EXPECT_THAT(frame, testing::AllOf(testing::Ge(frameAfter(expected)), testing::Le(frameAfter(expected) + 1)))
+        EXPECT_THAT(frame,
+                    testing::AllOf(testing::Ge(frameAfter(expected)), testing::Le(frameAfter(expected) + 1)))
             << "tag " << tag;
     }
     for (engine::Node* sprite : fresh->pieceLayer->getChildren()) EXPECT_FLOAT_EQ(sprite->getScaleX(), 1.0f);
@@ -303,7 +309,8 @@ TEST_F(LevelStart, MovesAndTimeCounters) {
     stage(2);
     PageData::getInstance()->movesUsed = 3;
     run(1);
-    EXPECT_EQ(dynamic_cast<engine::Label*>(moves->hudLayer->getChildByTag(3)->getChildByTag(1))->getString(), "7");
+    EXPECT_EQ(dynamic_cast<engine::Label*>(moves->hudLayer->getChildByTag(3)->getChildByTag(1))->getString(),
+              "7");
 
     PageData::getInstance()->movesUsed = 0;
     PageRun* timed = open("colours_1456.tmx");  // 90 s
@@ -406,7 +413,8 @@ TEST_F(LevelStart, DrawnBoardShowsEachPieceInItsCell) {
             SCOPED_TRACE(testing::Message() << "row " << row << ", column " << column);
             const int tag = PageRun::ColandRowChangeTag(row, column);
             // A point on the piece's body, beside its white mark.
-            const Vec2 point = page->boardLayer->convertToWorldSpace(page->TagConverPoint(tag) + Vec2(-26, 0));
+            const Vec2 point =
+                page->boardLayer->convertToWorldSpace(page->TagConverPoint(tag) + Vec2(-26, 0));
             const bool hole = page->holeCells.contains(tag), piece = page->pieceLayer->getChildByTag(tag);
             EXPECT_EQ(same(pixel(full, point), pixel(cellsOnly, point)), !piece);
             EXPECT_EQ(same(pixel(cellsOnly, point), pixel(bare, point)), hole);
