@@ -349,6 +349,38 @@ TEST_F(LevelStart, PreLevelBombsOnABoardWithTooFewPlainCells) {
     EXPECT_EQ(page->pieceLayer->getChildByTag(21)->getUserData(), locked);
 }
 
+// The cells a pre-level bomb may take: a random piece at the start, no lock, not taken yet, and not a
+// cell a pending guide needs (the prop guide cell in the prop levels, the two preset bombs of level 5).
+TEST_F(LevelStart, PreLevelBombCellsAvoidLocksTakenCellsAndGuideCells) {
+    struct Case {
+        const char* file;
+        int level;
+        std::set<int> never;
+    } cases[] = {
+        {"every_layer.tmx",
+         1,
+         {0, 127, 21, 2, 22, 42, 62, 82, 3, 23, 43, 63, 83, 103}},  // holes, lock, things
+        {"full9.tmx", 5, {43, 63}},                                 // level 5 with its guide pending
+        {"full9.tmx", 8, {64}},                                     // a prop level with its guide pending
+        {"full9.tmx", 6, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.file << ", level " << c.level);
+        PageData::getInstance()->currentLevel = c.level;
+        PageRun* page = open(c.file, 5);
+        std::set<int> drawn;
+        const PageRun::TagSet taken = {20};  // an earlier bomb's cell
+        for (int i = 0; i < 1000; ++i) drawn.insert(page->createStartBomb(taken));
+        EXPECT_FALSE(drawn.contains(20));
+        EXPECT_FALSE(drawn.contains(-1));
+        for (int tag : c.never) EXPECT_FALSE(drawn.contains(tag)) << tag;
+        for (int tag : drawn) EXPECT_TRUE(page->levelData.normal[tag % 20][tag / 20]) << tag;
+        if (c.never.empty()) {
+            EXPECT_TRUE(drawn.contains(64) && drawn.contains(43));
+        }
+    }
+}
+
 TEST_F(LevelStart, RefusedLevelReturnsToTheScreenBelow) {
     PageData* data = PageData::getInstance();
     data->bombChosen = {1, 0, 1};
