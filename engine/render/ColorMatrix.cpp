@@ -18,7 +18,8 @@ std::uint8_t toChannel(float v, float limit) {
 Color4B transformColor(Color4B c, const ColorMatrix::Rgb& m, bool premultiplied) {
     const float r = c.r, g = c.g, b = c.b;
     const float limit = premultiplied ? c.a : 255.0f;
-    return {toChannel(m[0] * r + m[1] * g + m[2] * b, limit), toChannel(m[3] * r + m[4] * g + m[5] * b, limit),
+    return {toChannel(m[0] * r + m[1] * g + m[2] * b, limit),
+            toChannel(m[3] * r + m[4] * g + m[5] * b, limit),
             toChannel(m[6] * r + m[7] * g + m[8] * b, limit), c.a};
 }
 

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-Texture2D* ColorMatrixTextureCache::filtered(Texture2D& texture, PixelRect region, const ColorMatrix::Rgb& rgb) {
+Texture2D* ColorMatrixTextureCache::filtered(Texture2D& texture, PixelRect region,
+                                             const ColorMatrix::Rgb& rgb) {
     const int x0 = std::clamp(region.x, 0, texture.getPixelsWide());
     const int y0 = std::clamp(region.y, 0, texture.getPixelsHigh());
     const int x1 = std::clamp(region.x + region.width, x0, texture.getPixelsWide());

@@ -3,10 +3,10 @@
 //
 // Why a CPU copy: SDL_Renderer has no per-draw colour matrix, so the texels are transformed once and
 // the copy is drawn like any texture. A copy is made on first use and reused while the texture's
-// pixels (Texture2D::getPixelsVersion) and alpha kind, the rectangle and the matrix stay the same, so a sprite at a
-// fixed hue costs one pass over its rectangle. Each new matrix costs another pass: an animated hue
-// filters once per frame. Bounds: kMaxEntries copies and kMaxBytes of pixels; the least recently used
-// go first. One cache per renderer (the copies are uploaded to it). Main thread only.
+// pixels (Texture2D::getPixelsVersion) and alpha kind, the rectangle and the matrix stay the same, so a
+// sprite at a fixed hue costs one pass over its rectangle. Each new matrix costs another pass: an animated
+// hue filters once per frame. Bounds: kMaxEntries copies and kMaxBytes of pixels; the least recently used go
+// first. One cache per renderer (the copies are uploaded to it). Main thread only.
 #pragma once
 
 #include <cstddef>

@@ -30,7 +30,8 @@ float unitClamp(float v) {
 }  // namespace
 
 Renderer::Renderer()
-    : alive_(std::make_shared<Renderer*>(this)), colorMatrixTextures_(std::make_unique<ColorMatrixTextureCache>()) {}
+    : alive_(std::make_shared<Renderer*>(this)),
+      colorMatrixTextures_(std::make_unique<ColorMatrixTextureCache>()) {}
 
 Renderer::~Renderer() {
     // The backend is gone already: expire the token so the filtered copies freed next do not hand
@@ -102,7 +103,8 @@ void Renderer::setColorMatrix(std::optional<ColorMatrix> matrix) {
 }
 
 void Renderer::drawMeshThroughColorMatrix(Texture2D* texture, const Vertex* nodeSpace, std::size_t count,
-                                          Color4B color, const AffineTransform& nodeToWorld, BlendMode blend) {
+                                          Color4B color, const AffineTransform& nodeToWorld,
+                                          BlendMode blend) {
     const ColorMatrix& matrix = *colorMatrix_;
     const bool premultiplied = blend == BlendMode::PremultipliedAlpha;
     const std::uint8_t alpha = unitToByte(matrix.alpha);
@@ -112,8 +114,8 @@ void Renderer::drawMeshThroughColorMatrix(Texture2D* texture, const Vertex* node
                              : Color4B(c.r, c.g, c.b, scale(c.a));
     };
     if (!texture) {
-        drawMeshAsIs(nullptr, nodeSpace, count, fade(transformColor(color, matrix.rgb, premultiplied)), nodeToWorld,
-                     blend);
+        drawMeshAsIs(nullptr, nodeSpace, count, fade(transformColor(color, matrix.rgb, premultiplied)),
+                     nodeToWorld, blend);
         return;
     }
     if (count == 0) return;

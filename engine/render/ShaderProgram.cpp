@@ -2,7 +2,8 @@
 
 namespace engine {
 
-ShaderProgram* ShaderProgram::createColorMatrix(const std::string& matrixUniform, const std::string& alphaUniform) {
+ShaderProgram* ShaderProgram::createColorMatrix(const std::string& matrixUniform,
+                                                const std::string& alphaUniform) {
     auto* program = new ShaderProgram(matrixUniform, alphaUniform);
     program->autorelease();
     return program;

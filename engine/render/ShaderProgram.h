@@ -16,7 +16,8 @@ namespace engine {
 class ShaderProgram : public Ref {
 public:
     // A colour-matrix program reading the two named uniforms (autoreleased).
-    static ShaderProgram* createColorMatrix(const std::string& matrixUniform, const std::string& alphaUniform);
+    static ShaderProgram* createColorMatrix(const std::string& matrixUniform,
+                                            const std::string& alphaUniform);
 
     const std::string& getMatrixUniform() const { return matrixUniform_; }
     const std::string& getAlphaUniform() const { return alphaUniform_; }

@@ -128,7 +128,8 @@ void VVArmature::assignStackLevel(int level) {
         return;
     }
     const VVStackInfo info = VVStackInfo::getInfoByStackLevel(level + 1);
-    if (!info.file.empty() && info.line != 0) hint_ = VVRectHint::create("VVArmature", this, info.file, info.line);
+    if (!info.file.empty() && info.line != 0)
+        hint_ = VVRectHint::create("VVArmature", this, info.file, info.line);
 }
 
 void VVArmature::onEnter() {

@@ -23,8 +23,7 @@
 class VVArmature : public engine::Sprite {
 public:
     // (armature, animation, event, frame)
-    using FrameEventCallback =
-        std::function<void(VVArmature*, const std::string&, const std::string&, int)>;
+    using FrameEventCallback = std::function<void(VVArmature*, const std::string&, const std::string&, int)>;
     // (armature, animation): an animation that does not loop has shown its last frame to its end.
     using CompleteCallback = std::function<void(VVArmature*, const std::string&)>;
 
@@ -61,11 +60,11 @@ private:
     const VVArmatureMovementData* movement_ = nullptr;
     std::string animation_;
     std::vector<engine::RefPtr<engine::SpriteFrame>> images_;  // per display; null when missing
-    double clock_ = 0;          // frames elapsed since play, not wrapped
+    double clock_ = 0;                                         // frames elapsed since play, not wrapped
     long long lastFired_ = -1;  // the last frame (not wrapped) whose events have fired
     int frame_ = 0;
     bool playing_ = false;
-    unsigned playCount_ = 0;    // tells a callback's play() apart from the step that called it
+    unsigned playCount_ = 0;  // tells a callback's play() apart from the step that called it
     FrameEventCallback onFrameEvent_;
     CompleteCallback onComplete_;
     engine::RefPtr<VVRectHint> hint_;

@@ -86,7 +86,8 @@ int VVArmatureAnimationInfo::compare(const VVArmatureAnimationInfo& other) const
     return sign(events <=> other.events);
 }
 
-VVArmatureInfo::VVArmatureInfo(const std::string& armatureName, float rate) : name(armatureName), frameRate(rate) {
+VVArmatureInfo::VVArmatureInfo(const std::string& armatureName, float rate)
+    : name(armatureName), frameRate(rate) {
     if (!(std::isfinite(rate) && rate > 0)) {
         vv_msgBox(kTitle, "armature '%s': frame rate %g is not a positive number; %g is used", name.c_str(),
                   static_cast<double>(rate), static_cast<double>(kDefaultFrameRate));
@@ -108,8 +109,8 @@ VVArmatureAnimationInfo* VVArmatureInfo::findAnimation(const std::string& animat
     return nullptr;
 }
 
-void VVArmatureInfo::addAnimationWithFrameCount(const std::string& animation, const std::vector<std::string>& images,
-                                                int frames) {
+void VVArmatureInfo::addAnimationWithFrameCount(const std::string& animation,
+                                                const std::vector<std::string>& images, int frames) {
     if (images.empty()) {
         vv_msgBox(kTitle, "animation '%s' of '%s' has no image", animation.c_str(), name.c_str());
         return;
@@ -126,14 +127,14 @@ void VVArmatureInfo::addAnimationWithFrameCount(const std::string& animation, co
     animations.insert_or_assign(animation, std::move(info));
 }
 
-void VVArmatureInfo::addAnimationWithTime(const std::string& animation, const std::vector<std::string>& images,
-                                          float seconds) {
+void VVArmatureInfo::addAnimationWithTime(const std::string& animation,
+                                          const std::vector<std::string>& images, float seconds) {
     const long long frames = framesOfTime(seconds);
     addAnimationWithFrameCount(animation, images, static_cast<int>(frames));
 }
 
-void VVArmatureInfo::addAnimationWithFrameCount(const std::string& animation, const std::string& pattern, int first,
-                                                int last, int frames) {
+void VVArmatureInfo::addAnimationWithFrameCount(const std::string& animation, const std::string& pattern,
+                                                int first, int last, int frames) {
     std::vector<std::string> images = patternImages(animation, pattern, first, last);
     if (!images.empty()) addAnimationWithFrameCount(animation, images, frames);
 }
@@ -148,23 +149,26 @@ void VVArmatureInfo::setLoop(const std::string& animation, bool loop) {
     if (VVArmatureAnimationInfo* info = findAnimation(animation)) info->loop = loop;
 }
 
-void VVArmatureInfo::addFrameEventByFrameIndex(const std::string& animation, const std::string& event, int frame) {
+void VVArmatureInfo::addFrameEventByFrameIndex(const std::string& animation, const std::string& event,
+                                               int frame) {
     VVArmatureAnimationInfo* info = findAnimation(animation);
     if (!info) return;
     if (frame < 0 || frame >= info->frames) {
-        vv_msgBox(kTitle, "event '%s' of animation '%s': frame %d is outside 0..%d", event.c_str(), animation.c_str(),
-                  frame, info->frames - 1);
+        vv_msgBox(kTitle, "event '%s' of animation '%s': frame %d is outside 0..%d", event.c_str(),
+                  animation.c_str(), frame, info->frames - 1);
         return;
     }
     info->events[frame] = event;
 }
 
-void VVArmatureInfo::addFrameEventByTime(const std::string& animation, const std::string& event, float seconds) {
+void VVArmatureInfo::addFrameEventByTime(const std::string& animation, const std::string& event,
+                                         float seconds) {
     const long long frame = framesOfTime(seconds);
     addFrameEventByFrameIndex(animation, event, static_cast<int>(frame));
 }
 
-void VVArmatureInfo::addFrameEventByImageIndex(const std::string& animation, const std::string& event, int image) {
+void VVArmatureInfo::addFrameEventByImageIndex(const std::string& animation, const std::string& event,
+                                               int image) {
     VVArmatureAnimationInfo* info = findAnimation(animation);
     if (!info) return;
     if (image < 0 || static_cast<std::size_t>(image) >= info->images.size()) {

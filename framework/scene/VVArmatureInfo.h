@@ -27,8 +27,8 @@ struct VVArmatureAnimationInfo {
 
 class VVArmatureInfo {
 public:
-    static constexpr int kMaxFrames = 1 << 20;    // about twelve hours at 24 frames a second
-    static constexpr int kMaxImages = 10000;      // images of one pattern range
+    static constexpr int kMaxFrames = 1 << 20;  // about twelve hours at 24 frames a second
+    static constexpr int kMaxImages = 10000;    // images of one pattern range
     static constexpr float kDefaultFrameRate = 24;
 
     // A frame rate that is not a positive finite number gets a message and kDefaultFrameRate.
@@ -41,8 +41,8 @@ public:
                               float seconds);
     // Images named by a pattern with one integer conversion (%d, %i, %u, with an optional 0 or - flag
     // and a width; %% for a percent sign) for each index from first to last, both included.
-    void addAnimationWithFrameCount(const std::string& animation, const std::string& pattern, int first, int last,
-                                    int frames);
+    void addAnimationWithFrameCount(const std::string& animation, const std::string& pattern, int first,
+                                    int last, int frames);
     void addAnimationWithTime(const std::string& animation, const std::string& pattern, int first, int last,
                               float seconds);
     void setLoop(const std::string& animation, bool loop);

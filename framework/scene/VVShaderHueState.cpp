@@ -31,8 +31,8 @@ Matrix transposed(const Matrix& m) {
 
 VVShaderHueState* VVShaderHueState::create(engine::Node* node, engine::ShaderProgram* program) {
     if (!node || !program) {
-        vv_msgBox(kTitle, "a hue state needs a node and a program (node %s, program %s)", node ? "set" : "null",
-                  program ? "set" : "null");
+        vv_msgBox(kTitle, "a hue state needs a node and a program (node %s, program %s)",
+                  node ? "set" : "null", program ? "set" : "null");
         return nullptr;
     }
     auto* state = new VVShaderHueState(program);
@@ -72,6 +72,7 @@ engine::ColorMatrix::Rgb VVShaderHueState::hueMatrix(float degrees) {
     const Matrix m = multiply(transposed(toGrey), multiply(aboutZ, toGrey));
     engine::ColorMatrix::Rgb out{};
     for (int r = 0; r < 3; ++r)
-        for (int col = 0; col < 3; ++col) out[static_cast<std::size_t>(r * 3 + col)] = static_cast<float>(m[r][col]);
+        for (int col = 0; col < 3; ++col)
+            out[static_cast<std::size_t>(r * 3 + col)] = static_cast<float>(m[r][col]);
     return out;
 }

@@ -15,8 +15,10 @@ constexpr std::size_t kProblemsShown = 5;
 // The problems as one line: the first few, then how many more.
 std::string listed(const std::vector<std::string>& problems) {
     std::string text;
-    for (std::size_t i = 0; i < problems.size() && i < kProblemsShown; ++i) text += (i ? "; " : "") + problems[i];
-    if (problems.size() > kProblemsShown) text += "; and " + std::to_string(problems.size() - kProblemsShown) + " more";
+    for (std::size_t i = 0; i < problems.size() && i < kProblemsShown; ++i)
+        text += (i ? "; " : "") + problems[i];
+    if (problems.size() > kProblemsShown)
+        text += "; and " + std::to_string(problems.size() - kProblemsShown) + " more";
     return text;
 }
 
@@ -72,7 +74,8 @@ std::vector<std::string> VVSpine::getEvents(const std::string& animation) const 
 
 std::map<std::string, float> VVSpine::getAnimationsTime() const {
     std::map<std::string, float> times;
-    for (const VVSpineAnimation& animation : info_.animations) times.emplace(animation.name, animation.duration);
+    for (const VVSpineAnimation& animation : info_.animations)
+        times.emplace(animation.name, animation.duration);
     return times;
 }
 
@@ -126,7 +129,8 @@ void VVSpine::addAnimation(int track, const std::string& name, bool loop, float 
         const Entry& before = playing ? t->current : t->queue.back();
         const double duration = before.animation->duration;
         double end = duration;
-        if (playing && before.loop && duration > 0 && t->time > 0) end = duration * (std::floor(t->time / duration) + 1);
+        if (playing && before.loop && duration > 0 && t->time > 0)
+            end = duration * (std::floor(t->time / duration) + 1);
         startAt = end + delay;
     }
     t->queue.push_back({animation, loop, static_cast<float>(std::max(0.0, startAt))});
@@ -181,8 +185,8 @@ bool VVSpine::fireEvents(int index, Track& track, double until) {
     }
     // Looping: the event times of each pass through the window, one loop's worth at most.
     const double low = std::max(from, until - duration);
-    for (double loop = std::max(0.0, std::floor(low / duration)), passes = 0; loop * duration <= until && passes < 3;
-         ++loop, ++passes) {
+    for (double loop = std::max(0.0, std::floor(low / duration)), passes = 0;
+         loop * duration <= until && passes < 3; ++loop, ++passes) {
         for (const VVSpineEvent& event : animation.events) {
             const double at = loop * duration + event.time;
             if (at > low && at <= until) {

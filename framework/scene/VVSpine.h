@@ -78,12 +78,12 @@ private:
         float startAt = 0;  // queued: seconds after the start of the entry before it
     };
     struct Track {
-        Entry current;           // animation null: the track is empty
-        double time = 0;         // seconds since the current entry started
-        double firedUpTo = 0;    // the events up to this time have fired ...
-        bool firedNone = true;   // ... unless none has yet for the current entry
+        Entry current;          // animation null: the track is empty
+        double time = 0;        // seconds since the current entry started
+        double firedUpTo = 0;   // the events up to this time have fired ...
+        bool firedNone = true;  // ... unless none has yet for the current entry
         std::deque<Entry> queue;
-        unsigned changes = 0;    // grows with every call that changes the track
+        unsigned changes = 0;  // grows with every call that changes the track
     };
 
     Track* trackAt(int track, const char* action);

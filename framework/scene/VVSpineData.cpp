@@ -76,7 +76,8 @@ float latestKey(const Json& node, int depth) {
     return latest;
 }
 
-VVSpineAnimation readAnimation(const std::string& name, const Json& body, std::vector<std::string>& problems) {
+VVSpineAnimation readAnimation(const std::string& name, const Json& body,
+                               std::vector<std::string>& problems) {
     VVSpineAnimation animation;
     animation.name = name;
     animation.duration = latestKey(body, 0);
@@ -147,8 +148,10 @@ bool VVSpineInfo::read(const std::string& text, float scale, VVSpineInfo& out, s
         info.skeleton.width = numberOr(*skeleton, "width", 0) * scale;
         info.skeleton.height = numberOr(*skeleton, "height", 0) * scale;
     }
-    if (const Json* bones = section(root, "bones", true, problems)) info.skeleton.bones = namesOf(*bones, "bones", problems);
-    if (const Json* slots = section(root, "slots", true, problems)) info.skeleton.slots = namesOf(*slots, "slots", problems);
+    if (const Json* bones = section(root, "bones", true, problems))
+        info.skeleton.bones = namesOf(*bones, "bones", problems);
+    if (const Json* slots = section(root, "slots", true, problems))
+        info.skeleton.slots = namesOf(*slots, "slots", problems);
     if (const Json* events = section(root, "events", false, problems)) {
         for (const auto& [name, definition] : events->items()) info.skeleton.eventNames.push_back(name);
     }

@@ -25,8 +25,8 @@ struct VVSpineAnimation {
 };
 
 struct VVSpineSkeleton {
-    std::string hash, version;        // "hash" and "spine" of the skeleton section; "" when absent
-    float width = 0, height = 0;      // the skeleton section's size times the node's scale
+    std::string hash, version;    // "hash" and "spine" of the skeleton section; "" when absent
+    float width = 0, height = 0;  // the skeleton section's size times the node's scale
     float scale = 1;
     std::vector<std::string> bones, slots;
     std::vector<std::string> eventNames;  // the events the skeleton defines
