@@ -58,6 +58,15 @@
 #include "framework/scene/VVSequence.h"
 #include "framework/scene/VVSpawn.h"
 
+// Sprite, label and button widgets, the touchable mixin and touch hand-over.
+#include "framework/scene/EventOwner.h"
+#include "framework/scene/VVLabel.h"
+#include "framework/scene/VVMenu.h"
+#include "framework/scene/VVMenuItem.h"
+#include "framework/scene/VVMenuScrollHost.h"
+#include "framework/scene/VVSprite.h"
+#include "framework/scene/VVTouchable.h"
+
 // Effect nodes: particles, frame-by-frame armatures, spine skeletons and the hue shader.
 #include "framework/scene/VVArmature.h"
 #include "framework/scene/VVArmatureData.h"

@@ -1,165 +1,155 @@
+// The framework demo's two screens; see DemoScene.h.
 #include "DemoScene.h"
 
-#include <cmath>
 #include <cstdio>
 #include <string>
 
-#include "engine/action/Actions.h"
-#include "engine/director/Director.h"
-#include "engine/director/View.h"
-#include "engine/render/Texture2D.h"
-#include "engine/scene/Label.h"
-#include "engine/scene/Layer.h"
-#include "engine/scene/Menu.h"
-#include "engine/scene/ProgressTimer.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
-
-using namespace engine;
+#include "framework/vv.h"
 
 namespace demo {
 
 namespace {
 
-// A rounded rectangle with a lighter top half, as RGBA pixels.
-Image roundedTile(int w, int h, Color3B colour, int radius) {
-    Image image = Image::filled(w, h, {0, 0, 0, 0});
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            int dx = std::max({radius - x, x - (w - 1 - radius), 0});
-            int dy = std::max({radius - y, y - (h - 1 - radius), 0});
-            if (dx * dx + dy * dy > radius * radius) continue;
-            int lift = y < h / 2 ? 40 : 0;
-            auto up = [lift](std::uint8_t c) { return static_cast<std::uint8_t>(std::min(255, c + lift)); };
-            image.setPixel(x, y, {up(colour.r), up(colour.g), up(colour.b), 255});
+constexpr int BOARD_SIZE = 7;             // cells per side
+constexpr float CELL = 80;                // design units per cell
+constexpr float BOARD_CENTRE_Y = 0.485f;  // of the visible height: between the HUD card and the props bar
+constexpr float PUSH_SECONDS = 0.5f;
+constexpr float GOAL_ICON_SCALE = 0.6f;
+constexpr float GOAL_ROW_Y = -32;   // the tray's middle, from the card's centre
+constexpr float GOAL_COUNT_X = 50;  // the count right of its icon
+
+void playClick() {
+    VVPlayer::getInstance()->playEffect("music/botton.wav");
+}
+
+// A button of a png1 image at its designed place that clicks, then does `action`.
+VVMenu* button(const char* png1, void (*action)()) {
+    VVMenu* menu = VVMenu::createWithImage(png1);
+    menu->setMenuCallback([action](VVMenu*) {
+        playClick();
+        if (action) action();
+    });
+    return menu;
+}
+
+VVScene* namedScene(const char* name, VVScene* (*clone)()) {
+    VVScene* scene = VVScene::create();
+    scene->setSceneName(name);
+    scene->setCloneCallback(clone);
+    return scene;
+}
+
+// Piece colours 1-6 in a fixed pattern with some groups of two or more.
+int pieceAt(int column, int row) {
+    return (column * 5 + row * 3 + (column / 2) * (row / 3)) % 6 + 1;
+}
+
+void addBoard(VVScene* scene) {
+    const engine::Vec2 centre = vv_vsAt(0.5f, BOARD_CENTRE_Y);
+    char name[32];
+    for (int column = 0; column < BOARD_SIZE; ++column) {
+        for (int row = 0; row < BOARD_SIZE; ++row) {
+            const engine::Vec2 at(centre.x + (static_cast<float>(column) - (BOARD_SIZE - 1) / 2.0f) * CELL,
+                                  centre.y + ((BOARD_SIZE - 1) / 2.0f - static_cast<float>(row)) * CELL);
+            VVSprite* backing = VVSprite::create("p9-02.png1");
+            backing->setPosition(at);
+            scene->addChild(backing, 0);
+            VVSprite* tile = VVSprite::create("p9-01.png1");
+            tile->setPosition(at);
+            scene->addChild(tile, 1);
+            std::snprintf(name, sizeof name, "p10-%02d.png1", pieceAt(column, row));
+            VVSprite* piece = VVSprite::create(name);
+            piece->setPosition(at);
+            scene->addChild(piece, 2);
         }
     }
-    return image;
 }
 
-Image verticalGradient(int w, int h, Color3B top, Color3B bottom) {
-    Image image = Image::filled(w, h, {0, 0, 0, 255});
-    for (int y = 0; y < h; ++y) {
-        float t = static_cast<float>(y) / static_cast<float>(h - 1);
-        auto mix = [t](std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>(a + (b - a) * t); };
-        Color4B c{mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b), 255};
-        for (int x = 0; x < w; ++x) image.setPixel(x, y, c);
+void addHud(VVScene* scene) {
+    VVSprite* card = VVSprite::create("p6-04.png1");
+    scene->addChild(card, 3);
+    for (const char* star : {"p6-05.png1", "p6-06.png1"}) scene->addChild(VVSprite::create(star), 4);
+    VVLabel* score = VVLabel::createWithINI("fnt32", "12340");
+    score->setPosition(card->getPosition());
+    score->modifyByINI(vv_utf8ToGbk("PageRun分数位置fnt"));
+    scene->addChild(score, 4);
+
+    // Two goals in the card's tray: a small piece and the count still to clear.
+    const struct {
+        const char* png1;
+        const char* count;
+        float x;  // from the card's centre
+    } goals[] = {{"p10-03.png1", "12", -60}, {"p10-05.png1", "9", 90}};
+    for (const auto& goal : goals) {
+        VVSprite* icon = VVSprite::create(goal.png1);
+        icon->setScale(GOAL_ICON_SCALE);
+        icon->setPosition(card->getPosition() + engine::Vec2(goal.x, GOAL_ROW_Y));
+        scene->addChild(icon, 4);
+        VVLabel* count = VVLabel::createWithINI("fnt32", goal.count);
+        count->setPosition(icon->getPosition() + engine::Vec2(GOAL_COUNT_X, 0));
+        scene->addChild(count, 4);
     }
-    return image;
+
+    VVSprite* badge = VVSprite::create("p6-03.png1");
+    scene->addChild(badge, 3);
+    VVLabel* moves = VVLabel::createWithINI("fnt64", "25", engine::TextHAlignment::Center);
+    moves->setPosition(badge->getPosition());
+    moves->modifyByINI(vv_utf8ToGbk("PageRunMOVE位置fnt"));
+    scene->addChild(moves, 4);
+
+    for (const char* prop : {"p7-01.png1", "p7-02.png1", "p7-03.png1", "p7-04.png1", "p7-05.png1"}) {
+        scene->addChild(button(prop, nullptr), 3);
+    }
+    scene->addChild(
+        button("p6-02.png1", [] { vv_scenePushSlideInLeft(createDemoPauseScene(), PUSH_SECONDS); }), 3);
 }
-
-// A layer that clips itself and its children to its content rectangle through the view's scissor.
-class ClippedLayer : public LayerColor {
-public:
-    ClippedLayer(Color4B colour, Size size) : LayerColor(colour, size) {}
-
-    void visit(Renderer& renderer, const AffineTransform& parentTransform) override {
-        View* view = Director::getInstance()->getView();
-        if (!view || !isVisible()) return LayerColor::visit(renderer, parentTransform);
-        bool wasEnabled = view->isScissorEnabled();
-        Rect previous = view->getScissorRect();
-        Rect box = (parentTransform * getNodeToParentTransform()).applyToRect(Rect(Vec2(), getContentSize()));
-        view->setScissorEnabled(true);
-        view->setScissorInPoints(box.minX(), box.minY(), box.size.width, box.size.height);
-        LayerColor::visit(renderer, parentTransform);
-        view->setScissorInPoints(previous.minX(), previous.minY(), previous.size.width, previous.size.height);
-        view->setScissorEnabled(wasEnabled);
-    }
-};
-
-const Color3B TILE_COLOURS[] = {
-    {231, 76, 60}, {46, 204, 113}, {52, 152, 219}, {241, 196, 15}, {155, 89, 182}};
 
 }  // namespace
 
-Scene* createDemoScene() {
-    Director* director = Director::getInstance();
-    Size size = director->getWinSize();
-    Vec2 origin = director->getVisibleOrigin();
-    Size visible = director->getVisibleSize();
-    Scene* scene = Scene::create();
+VVScene* createDemoLevelScene() {
+    vv_checkVersion(VV_VERSION_MAJOR, VV_VERSION_MINOR);
+    VVScene* scene = namedScene("DemoLevel", createDemoLevelScene);
+    scene->addChild(VVSprite::create("p1-01.png1"), -1);
+    addBoard(scene);
+    addHud(scene);
+    return scene;
+}
 
-    Sprite* background = Sprite::createWithTexture(Texture2D::create(verticalGradient(
-        static_cast<int>(size.width), static_cast<int>(size.height), {40, 44, 92}, {12, 14, 30})));
-    background->setAnchorPoint({0, 0});
-    scene->addChild(background, -1);
-
-    float top = origin.y + visible.height;
-    Label* title = Label::createWithSystemFont("tilepop", "Arial Bold", 84);
-    title->setPosition(size.width / 2, top - 130);
-    scene->addChild(title);
-    Label* subtitle = Label::createWithSystemFont(
-        "\xe5\xbc\x95\xe6\x93\x8e\xe6\xbc\x94\xe7\xa4\xba  engine demo", "Arial", 40);
-    subtitle->setColor({200, 210, 255});
-    subtitle->setPosition(size.width / 2, top - 220);
-    scene->addChild(subtitle);
-
-    // A 3 x 3 board; the centre tile turns and leans.
-    Node* board = Node::create();
-    board->setPosition(size.width / 2, size.height / 2 + 120);
-    scene->addChild(board);
-    for (int i = 0; i < 9; ++i) {
-        Texture2D* texture = Texture2D::create(roundedTile(120, 120, TILE_COLOURS[i % 5], 22));
-        Sprite* tile = Sprite::createWithTexture(texture);
-        tile->setPosition(static_cast<float>(i % 3 - 1) * 140, static_cast<float>(i / 3 - 1) * 140);
-        board->addChild(tile);
-        if (i == 4) {
-            tile->setSkewX(12);
-            tile->runAction(RepeatForever::create(RotateBy::create(4, 360)));
-        }
+VVScene* createDemoPauseScene() {
+    vv_checkVersion(VV_VERSION_MAJOR, VV_VERSION_MINOR);
+    VVScene* scene = namedScene("DemoPause", createDemoPauseScene);
+    scene->addChild(VVSprite::create("p1-01.png1"), -1);
+    VVSprite* panel = VVSprite::create("p12-02.png1");
+    scene->addChild(panel);
+    // The panel's buttons stand where the designer drew them around the panel.
+    const struct {
+        const char* png1;
+        void (*action)();
+    } buttons[] = {
+        {"p12-01.png1", vv_scenePop},  // close
+        {"p12-03.png1", vv_scenePop},  // CONTINUE
+        {"p12-04.png1", nullptr},      // RESTART
+        {"p12-05.png1", nullptr},      // QUIT
+        {"p12-06.png1", nullptr},      // sound
+        {"p12-07.png1", nullptr},      // share
+        {"p12-08.png1", nullptr},      // more games
+    };
+    for (const auto& b : buttons) {
+        VVMenu* menu = button(b.png1, b.action);
+        vv_gatePositionRelateTo("p12-02.png1", panel, b.png1, menu);
+        scene->addChild(menu, 1);
     }
-
-    // A button that counts taps.
-    Label* taps = Label::createWithSystemFont("taps: 0", "Arial", 36);
-    taps->setPosition(size.width / 2, size.height / 2 - 250);
-    scene->addChild(taps);
-    Sprite* normal = Sprite::createWithTexture(Texture2D::create(roundedTile(320, 110, {52, 120, 219}, 30)));
-    Sprite* pressed = Sprite::createWithTexture(Texture2D::create(roundedTile(320, 110, {90, 170, 250}, 30)));
-    auto* item = MenuItemImage::createWithNodes(normal, pressed, nullptr, [taps, count = 0](Ref*) mutable {
-        taps->setString("taps: " + std::to_string(++count));
-        std::printf("demo: button pressed (%d)\n", count);
-    });
-    Label* caption = Label::createWithSystemFont("Tap me", "Arial Bold", 44);
-    caption->setPosition(160, 55);
-    item->addChild(caption);
-    item->setPosition(size.width / 2, size.height / 2 - 160);
-    Menu* menu = Menu::createWithItem(item);
-    menu->setPosition(0, 0);
-    scene->addChild(menu);
-
-    // A clipped strip: tiles sliding through a window narrower than their row.
-    auto* strip = new ClippedLayer({255, 255, 255, 40}, Size(560, 130));
-    strip->init();
-    strip->autorelease();
-    strip->setPosition((size.width - 560) / 2, size.height / 2 - 470);
-    scene->addChild(strip);
-    Node* row = Node::create();
-    for (int i = 0; i < 10; ++i) {
-        Sprite* tile =
-            Sprite::createWithTexture(Texture2D::create(roundedTile(100, 100, TILE_COLOURS[i % 5], 18)));
-        tile->setPosition(60 + 120.0f * static_cast<float>(i), 65);
-        row->addChild(tile);
-    }
-    row->runAction(
-        RepeatForever::create(Sequence::create(MoveBy::create(3, {-600, 0}), MoveBy::create(3, {600, 0}))));
-    strip->addChild(row);
-
-    // A progress bar filling from the left.
-    Sprite* barImage = Sprite::createWithTexture(Texture2D::create(roundedTile(560, 28, {46, 204, 113}, 12)));
-    ProgressTimer* bar = ProgressTimer::create(barImage);
-    bar->setMidpoint({0, 0});
-    bar->setBarChangeRate({1, 0});
-    bar->setPosition(size.width / 2, origin.y + 110);
-    scene->addChild(bar);
-    bar->schedule([bar](float dt) { bar->setPercentage(std::fmod(bar->getPercentage() + dt * 20, 100.0f)); },
-                  "fill");
-    bar->setPercentage(40);
     return scene;
 }
 
 bool DemoApplication::applicationDidFinishLaunching() {
-    std::puts("tilepop: the game is not built yet; showing the engine demo scene.");
-    Director::getInstance()->runWithScene(createDemoScene());
+    vv_gateInstallLoaders();
+    vv_gateScanResources();
+    vv_gateSetDesignSize1280x720_960();
+    VVPlayer::getInstance()->setSoundEnableFunc([] { return true; });
+    VVPlayer::getInstance()->setMusicEnableFunc([] { return true; });
+    std::puts("tilepop: the game is not built yet; showing the framework demo (tap the pause button).");
+    vv_sceneReplace(createDemoLevelScene(), false);  // the first scene: nothing to replace yet
     return true;
 }
 

@@ -1,5 +1,5 @@
-// The desktop game's entry point: command-line flags, then the SDL application loop in a window, or
-// offscreen when asked (--headless) or when there is no display.
+// The desktop game's entry point: command-line flags and the resource folder, then the SDL application
+// loop in a window, or offscreen when asked (--headless) or when there is no display.
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -9,7 +9,9 @@
 
 #include "Classes/vvos/desktop/DesktopMessageBox.h"
 #include "DemoScene.h"
+#include "ResourceFolder.h"
 #include "engine/backend/sdl/SdlApplication.h"
+#include "engine/services/FileUtils.h"
 
 namespace {
 
@@ -26,7 +28,10 @@ void printHelp() {
         "  --screenshot FILE  write the last frame as a PNG file (runs 60 frames unless --frames says)\n"
         "  --width W          window width in points, or frame width offscreen (default 450; 720 offscreen)\n"
         "  --height H         window height in points, or frame height offscreen (default 800; 1280 "
-        "offscreen)\n");
+        "offscreen)\n"
+        "The resource folder: $TILEPOP_RESOURCES, else \"resources\" beside the program or up to three "
+        "folders\n"
+        "above it, else the one the build wrote.\n");
 }
 
 std::optional<long> parseNumber(const char* text, long low, long high) {
@@ -103,6 +108,17 @@ int main(int argc, char** argv) {
     if (auto code = parse(argc, argv, options)) return *code;
     engine::SdlAppConfig& config = options.config;
     if (!config.screenshotPath.empty() && config.frames == 0) config.frames = DEFAULT_SCREENSHOT_FRAMES;
+
+    std::optional<std::string> resources = desktop::findResourceFolder();
+    if (!resources) {
+        std::fputs(
+            "tilepop: no resource folder found: looked for \"resources\" (holding vvfiles.dat) beside the "
+            "program and up to three folders above it, and in the build's; build the resources or set "
+            "TILEPOP_RESOURCES\n",
+            stderr);
+        return 1;
+    }
+    engine::FileUtils::getInstance().setResourceRoot(*resources);
 
     bool offscreen = options.headless;
     if (!offscreen && !engine::SdlApplication::hasDisplay()) {

@@ -57,13 +57,17 @@ public:
     virtual void reorderChild(Node* child, int localZOrder);
 
     // [SECTION] Properties
+    // Position and scale getters are virtual, and the one-axis setters go through them, so that a node
+    // keeping a logical position or scale apart from the one it is drawn with (the framework's label
+    // with its font corrections) answers callers and actions with the logical value. Drawing, bounds
+    // and coordinate conversion always use the drawn values.
     virtual void setPosition(const Vec2& position);
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
-    void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
-    void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
-    const Vec2& getPosition() const { return position_; }
-    float getPositionX() const { return position_.x; }
-    float getPositionY() const { return position_.y; }
+    void setPositionX(float x) { setPosition(Vec2(x, getPosition().y)); }
+    void setPositionY(float y) { setPosition(Vec2(getPosition().x, y)); }
+    virtual const Vec2& getPosition() const { return position_; }
+    float getPositionX() const { return getPosition().x; }
+    float getPositionY() const { return getPosition().y; }
 
     virtual void setAnchorPoint(const Vec2& anchor);
     const Vec2& getAnchorPoint() const { return anchorPoint_; }
@@ -77,11 +81,11 @@ public:
 
     virtual void setScale(float scale) { setScale(scale, scale); }
     virtual void setScale(float scaleX, float scaleY);
-    void setScaleX(float scaleX) { setScale(scaleX, scaleY_); }
-    void setScaleY(float scaleY) { setScale(scaleX_, scaleY); }
-    float getScale() const { return scaleX_; }  // meaningful when both axes agree
-    float getScaleX() const { return scaleX_; }
-    float getScaleY() const { return scaleY_; }
+    void setScaleX(float scaleX) { setScale(scaleX, getScaleY()); }
+    void setScaleY(float scaleY) { setScale(getScaleX(), scaleY); }
+    float getScale() const { return getScaleX(); }  // meaningful when both axes agree
+    virtual float getScaleX() const { return scaleX_; }
+    virtual float getScaleY() const { return scaleY_; }
 
     virtual void setRotation(float degrees);
     float getRotation() const { return rotation_; }

@@ -4,18 +4,23 @@
 
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "framework/util/GateSheets.h"
 #include "framework/util/MsgBox.h"
 #include "framework/util/ScreenMetrics.h"
+#include "framework/util/TextEncoding.h"
 
 namespace {
 
 constexpr const char* kTitle = "VVArmature";
 
-// A sprite-frame name first, else an image file shown whole; null when neither exists.
+// A sprite frame of the (GBK) name, its sheet loaded on demand, else the image file shown whole;
+// null when neither exists.
 engine::SpriteFrame* imageFrame(const std::string& image) {
-    if (engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance().getSpriteFrameByName(image))
+    vv_gateCompilePlistForPng1(image);
+    const std::string name = vv_gbkToUtf8(image);
+    if (engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance().getSpriteFrameByName(name))
         return frame;
-    engine::Texture2D* texture = engine::TextureCache::getInstance().addImage(image);
+    engine::Texture2D* texture = engine::TextureCache::getInstance().addImage(name);
     if (!texture) return nullptr;
     const engine::Size size = texture->getContentSize();
     return engine::SpriteFrame::create(texture, engine::Rect(0, 0, size.width, size.height), false, {}, size);
@@ -39,7 +44,7 @@ VVArmature* VVArmature::create(const std::string& dataName) {
     return armature;
 }
 
-VVArmature::VVArmature(const VVArmatureData* data) : data_(data) {
+VVArmature::VVArmature(const VVArmatureData* data) : VVTouchable<VVArmature>(this), data_(data) {
     setPosition(vv_vsAt(0.5f, 0.5f));
 }
 
@@ -120,16 +125,6 @@ void VVArmature::update(float dt) {
         playing_ = false;
         if (onComplete_) onComplete_(this, std::string(animation_));
     }
-}
-
-void VVArmature::assignStackLevel(int level) {
-    if (level < 0) {
-        hint_.reset();
-        return;
-    }
-    const VVStackInfo info = VVStackInfo::getInfoByStackLevel(level + 1);
-    if (!info.file.empty() && info.line != 0)
-        hint_ = VVRectHint::create("VVArmature", this, info.file, info.line);
 }
 
 void VVArmature::onEnter() {

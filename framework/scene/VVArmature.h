@@ -1,14 +1,14 @@
 // VVArmature: a frame-by-frame armature node. It plays one animation of its armature data
-// (VVArmatureData.h) at the data's frame rate, showing each frame's image (a sprite-frame name, else
-// an image file) and calling back for the events of the frames it passes and when an animation that
-// does not loop has ended.
+// (VVArmatureData.h) at the data's frame rate, showing each frame's image and calling back for the
+// events of the frames it passes and when an animation that does not loop has ended. Image names are
+// GBK, like VVSprite's: the sheet holding the frame is loaded on demand, then the sprite frame of that
+// name is shown, else the image file.
 //
 // Time: the node steps itself each frame while it is in the running scene (update can also be called
 // directly); frame = elapsed seconds x frame rate, truncated. A step longer than a whole loop fires
 // each event of the loop once, not once per loop missed. A missing image shows nothing (with a
 // message when the animation starts). Starts at the centre of the visible area like the framework's
-// widgets. The touch mixin and the debug rectangle hint are inert here (no hint is ever made on this
-// platform). Engine thread only.
+// widgets, and carries their touch mixin and debug hint slot (both inert here). Engine thread only.
 #pragma once
 
 #include <functional>
@@ -18,9 +18,10 @@
 #include "engine/render/SpriteFrame.h"
 #include "engine/scene/Sprite.h"
 #include "framework/scene/VVArmatureData.h"
-#include "framework/util/DebugHints.h"
+#include "framework/scene/VVRectHintSlot.h"
+#include "framework/scene/VVTouchable.h"
 
-class VVArmature : public engine::Sprite {
+class VVArmature : public engine::Sprite, public VVTouchable<VVArmature> {
 public:
     // (armature, animation, event, frame)
     using FrameEventCallback = std::function<void(VVArmature*, const std::string&, const std::string&, int)>;
@@ -46,7 +47,7 @@ public:
     void setCompleteCallback(CompleteCallback callback) { onComplete_ = std::move(callback); }
 
     // A debug hint naming the source line `level` frames up the call stack; level < 0 removes it.
-    void assignStackLevel(int level);
+    void assignStackLevel(int level) { rectHint_.assignStackLevel("VVArmature", this, level + 1); }
 
     void onEnter() override;
     void onExit() override;
@@ -67,5 +68,5 @@ private:
     unsigned playCount_ = 0;  // tells a callback's play() apart from the step that called it
     FrameEventCallback onFrameEvent_;
     CompleteCallback onComplete_;
-    engine::RefPtr<VVRectHint> hint_;
+    VVRectHintSlot rectHint_;
 };

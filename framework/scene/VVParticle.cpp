@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "framework/util/ScreenMetrics.h"
+#include "framework/util/TextEncoding.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ VVParticle* VVParticle::create(const std::string& file) {
     PrototypeCache& cache = prototypes();
     if (auto it = cache.find(file); it != cache.end()) return it->second->cloneAndAutoRelease();
     auto* prototype = new VVParticle;
-    if (!prototype->initWithFile(file)) {
+    if (!prototype->initWithFile(vv_gbkToUtf8(file))) {
         prototype->release();
         return nullptr;
     }

@@ -6,7 +6,8 @@
 // from its parent once its duration is over and its last particle has died; the caller positions it
 // and adds it to the scene. Depends on the engine's particle loader (ParticleSystem) and the screen
 // metrics. Prototypes live until the process ends; the cache is keyed by the file name exactly as
-// passed, so two spellings of one path parse twice. Engine thread only.
+// passed (GBK, like every framework text; the engine gets it as UTF-8), so two spellings of one path
+// parse twice. Engine thread only.
 #pragma once
 
 #include <string>

@@ -6,6 +6,7 @@
 #include "engine/services/FileUtils.h"
 #include "framework/util/MsgBox.h"
 #include "framework/util/ScreenMetrics.h"
+#include "framework/util/TextEncoding.h"
 
 namespace {
 
@@ -33,13 +34,14 @@ VVSpine::VVSpine(const std::string& skeletonFile, const std::string& atlasFile, 
     }
     info_.skeleton.scale = scale;
     const engine::FileUtils& files = engine::FileUtils::getInstance();
-    if (!files.isFileExist(skeletonFile)) {
+    if (!files.isFileExist(vv_gbkToUtf8(skeletonFile))) {
         vv_msgBox(kTitle, "skeleton file '%s' not found", skeletonFile.c_str());
         return;
     }
     std::string error;
     std::vector<std::string> problems;
-    if (!VVSpineInfo::read(files.getStringFromFile(skeletonFile), scale, info_, error, problems)) {
+    if (!VVSpineInfo::read(files.getStringFromFile(vv_gbkToUtf8(skeletonFile)), scale, info_, error,
+                           problems)) {
         vv_msgBox(kTitle, "skeleton file '%s' is refused: %s", skeletonFile.c_str(), error.c_str());
         info_.skeleton.scale = scale;
         return;
@@ -47,7 +49,8 @@ VVSpine::VVSpine(const std::string& skeletonFile, const std::string& atlasFile, 
     loaded_ = true;
     if (!problems.empty())
         vv_msgBox(kTitle, "skeleton file '%s': left out: %s", skeletonFile.c_str(), listed(problems).c_str());
-    if (!files.isFileExist(atlasFile)) vv_msgBox(kTitle, "atlas file '%s' not found", atlasFile.c_str());
+    if (!files.isFileExist(vv_gbkToUtf8(atlasFile)))
+        vv_msgBox(kTitle, "atlas file '%s' not found", atlasFile.c_str());
     setContentSize({info_.skeleton.width, info_.skeleton.height});
 }
 
@@ -215,10 +218,6 @@ void VVSpine::update(float dt) {
         }
         if (!changed) fireEvents(index, track, track.time);
     }
-}
-
-void VVSpine::assignFileLine(const std::string& file, int line) {
-    if (!file.empty() && line != 0) hint_ = VVRectHint::create("VVSpine", this, file, line);
 }
 
 void VVSpine::onEnter() {

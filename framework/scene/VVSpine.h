@@ -10,10 +10,10 @@
 // end) plus delay; on an empty track it starts after delay. An animation that does not loop holds
 // its end until replaced. A step longer than a loop fires each event of the loop once.
 //
-// Bad input (a missing, oversized or broken skeleton file, unknown names, a track outside
-// 0..kMaxTracks - 1) shows a message box titled "VVSpine" and leaves the node empty or unchanged;
-// it never fails to construct. Starts at the centre of the visible area; its content size is the
-// skeleton's size times the scale. Engine thread only.
+// File names are GBK, as every text of the framework. Bad input (a missing, oversized or broken skeleton
+// file, unknown names, a track outside 0..kMaxTracks - 1) shows a message box titled "VVSpine" and leaves the
+// node empty or unchanged; it never fails to construct. Starts at the centre of the visible area; its content
+// size is the skeleton's size times the scale. Engine thread only.
 #pragma once
 
 #include <array>
@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "engine/scene/Node.h"
+#include "framework/scene/VVRectHintSlot.h"
 #include "framework/scene/VVSpineData.h"
-#include "framework/util/DebugHints.h"
 
 class VVSpine : public engine::Node {
 public:
@@ -65,7 +65,9 @@ public:
     void setEventCallback(EventCallback callback) { onEvent_ = std::move(callback); }
 
     // A debug hint naming this file and line (when the file is not empty and the line not 0).
-    void assignFileLine(const std::string& file, int line);
+    void assignFileLine(const std::string& file, int line) {
+        rectHint_.assignFileLine("VVSpine", this, file, line);
+    }
 
     void onEnter() override;
     void onExit() override;
@@ -97,5 +99,5 @@ private:
     std::string skin_;
     std::array<Track, kMaxTracks> tracks_{};
     EventCallback onEvent_;
-    engine::RefPtr<VVRectHint> hint_;
+    VVRectHintSlot rectHint_;
 };

@@ -193,6 +193,7 @@ TEST_F(Armature, FramesAdvanceByTimeShowingEachImageForItsFramesAndLoop) {
     ASSERT_NE(armature, nullptr);
     EXPECT_EQ(armature->getCurrentAnimation(), "walk");
     EXPECT_EQ(armature->getPosition(), engine::Vec2(80, 60));
+    EXPECT_EQ(armature->touchOwner, armature);  // the widgets' touch mixin, inert
     EXPECT_TRUE(pixelNear(drawFrame(armature), 80, frameY(60), kRed, 0));
     const std::pair<int, Color4B> steps[] = {{1, kRed},  {2, kGreen}, {3, kGreen}, {4, kBlue},
                                              {5, kBlue}, {0, kRed},   {1, kRed},   {2, kGreen}};
@@ -302,6 +303,7 @@ TEST_F(Armature, UnknownNamesAndMissingImagesGetAMessageAndShowNothing) {
 
     VVArmature* bare = VVArmatureInfo("bare", 12).createArmuatue();
     ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->getPosition(), vv_vsAt(0.5f, 0.5f));  // where the framework's widgets start
     EXPECT_EQ(messages.size(), 4u);
     EXPECT_EQ(shown(placed(bare)), render_test::BACKGROUND);
     bare->update(1);

@@ -102,7 +102,7 @@ TEST_F(HueShader, GreysStayGreyChildrenKeepTheirColoursAndTheNodeTintGivesWayToT
 }
 
 TEST_F(HueShader, OpacityReachesUAlphaAtEveryDrawAndTheMatrixIsTheTurnAlone) {
-    Sprite* sprite = placed(Sprite::create("red.png"));
+    Sprite* sprite = placed(VVSprite::create("red.png"));  // the framework's sprite, faded by a plain call
     VVShaderHueState* state = hue(sprite, 120);
     ASSERT_NE(state, nullptr);
     EXPECT_FLOAT_EQ(state->getHue(), 120);
