@@ -66,3 +66,13 @@
 #include "framework/scene/VVMenuScrollHost.h"
 #include "framework/scene/VVSprite.h"
 #include "framework/scene/VVTouchable.h"
+
+// Effect nodes: particles, frame-by-frame armatures, spine skeletons and the hue shader.
+#include "framework/scene/VVArmature.h"
+#include "framework/scene/VVArmatureData.h"
+#include "framework/scene/VVArmatureInfo.h"
+#include "framework/scene/VVParticle.h"
+#include "framework/scene/VVShader.h"
+#include "framework/scene/VVShaderHueState.h"
+#include "framework/scene/VVSpine.h"
+#include "framework/scene/VVSpineData.h"

@@ -1,16 +1,43 @@
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/director/View.h"
+#include "engine/render/ColorMatrixTextureCache.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
 
-Renderer::Renderer() : alive_(std::make_shared<Renderer*>(this)) {}
+namespace {
 
-Renderer::~Renderer() = default;
+// 0..1 to a byte, rounded; NaN gives 0.
+std::uint8_t unitToByte(float v) {
+    if (!(v > 0)) return 0;
+    return v >= 1 ? 255 : static_cast<std::uint8_t>(v * 255.0f + 0.5f);
+}
+
+float finiteOrZero(float v) {
+    return std::isfinite(v) ? v : 0.0f;
+}
+
+// 0..1 with NaN as 0: texture coordinates turned into pixel bounds.
+float unitClamp(float v) {
+    return v > 0 ? (v < 1 ? v : 1) : 0;
+}
+
+}  // namespace
+
+Renderer::Renderer()
+    : alive_(std::make_shared<Renderer*>(this)),
+      colorMatrixTextures_(std::make_unique<ColorMatrixTextureCache>()) {}
+
+Renderer::~Renderer() {
+    // The backend is gone already: expire the token so the filtered copies freed next do not hand
+    // their handles back to it.
+    alive_.reset();
+}
 
 void Renderer::beginFrame(Color4B clearColor) {
     stats_ = {};
@@ -48,6 +75,15 @@ void Renderer::drawQuad(Texture2D* texture, const Vec2 corners[4], const Vec2 te
 
 void Renderer::drawMesh(Texture2D* texture, const Vertex* nodeSpace, std::size_t count, Color4B color,
                         const AffineTransform& nodeToWorld, BlendMode blend) {
+    if (colorMatrix_) {
+        drawMeshThroughColorMatrix(texture, nodeSpace, count, color, nodeToWorld, blend);
+        return;
+    }
+    drawMeshAsIs(texture, nodeSpace, count, color, nodeToWorld, blend);
+}
+
+void Renderer::drawMeshAsIs(Texture2D* texture, const Vertex* nodeSpace, std::size_t count, Color4B color,
+                            const AffineTransform& nodeToWorld, BlendMode blend) {
     TextureHandle handle = texture ? texture->handleFor(*this) : 0;
     if (texture && handle == 0) return;  // the texture could not be made; drawing white would mislead
     AffineTransform toFrame = getWorldToFrame() * nodeToWorld;
@@ -56,6 +92,59 @@ void Renderer::drawMesh(Texture2D* texture, const Vertex* nodeSpace, std::size_t
         meshScratch_[i] = {toFrame.apply(nodeSpace[i].position), color, nodeSpace[i].texCoord};
     }
     drawTriangles(handle, meshScratch_.data(), count, blend);
+}
+
+void Renderer::setColorMatrix(std::optional<ColorMatrix> matrix) {
+    if (matrix) {
+        for (float& v : matrix->rgb) v = finiteOrZero(v);
+        matrix->alpha = finiteOrZero(matrix->alpha);
+    }
+    colorMatrix_ = matrix;
+}
+
+void Renderer::drawMeshThroughColorMatrix(Texture2D* texture, const Vertex* nodeSpace, std::size_t count,
+                                          Color4B color, const AffineTransform& nodeToWorld,
+                                          BlendMode blend) {
+    const ColorMatrix& matrix = *colorMatrix_;
+    const bool premultiplied = blend == BlendMode::PremultipliedAlpha;
+    const std::uint8_t alpha = unitToByte(matrix.alpha);
+    auto fade = [&](Color4B c) {
+        const auto scale = [&](std::uint8_t v) { return static_cast<std::uint8_t>((v * alpha + 127) / 255); };
+        return premultiplied ? Color4B(scale(c.r), scale(c.g), scale(c.b), scale(c.a))
+                             : Color4B(c.r, c.g, c.b, scale(c.a));
+    };
+    if (!texture) {
+        drawMeshAsIs(nullptr, nodeSpace, count, fade(transformColor(color, matrix.rgb, premultiplied)),
+                     nodeToWorld, blend);
+        return;
+    }
+    if (count == 0) return;
+
+    // The pixel rectangle the mesh samples, so that only it is filtered (a sheet frame, not the sheet).
+    float minU = 1, minV = 1, maxU = 0, maxV = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const float u = unitClamp(nodeSpace[i].texCoord.x), v = unitClamp(nodeSpace[i].texCoord.y);
+        minU = std::min(minU, u);
+        maxU = std::max(maxU, u);
+        minV = std::min(minV, v);
+        maxV = std::max(maxV, v);
+    }
+    const float wide = static_cast<float>(texture->getPixelsWide());
+    const float high = static_cast<float>(texture->getPixelsHigh());
+    const int x0 = std::min(static_cast<int>(std::floor(minU * wide)), texture->getPixelsWide() - 1);
+    const int y0 = std::min(static_cast<int>(std::floor(minV * high)), texture->getPixelsHigh() - 1);
+    const int x1 = std::max(static_cast<int>(std::ceil(maxU * wide)), x0 + 1);
+    const int y1 = std::max(static_cast<int>(std::ceil(maxV * high)), y0 + 1);
+    const PixelRect region{x0, y0, x1 - x0, y1 - y0};
+    Texture2D* copy = colorMatrixTextures_->filtered(*texture, region, matrix.rgb);
+    if (!copy) return;
+
+    filterScratch_.assign(nodeSpace, nodeSpace + count);
+    for (Vertex& v : filterScratch_) {
+        v.texCoord = {(v.texCoord.x * wide - static_cast<float>(x0)) / static_cast<float>(region.width),
+                      (v.texCoord.y * high - static_cast<float>(y0)) / static_cast<float>(region.height)};
+    }
+    drawMeshAsIs(copy, filterScratch_.data(), count, fade({255, 255, 255, 255}), nodeToWorld, blend);
 }
 
 void Renderer::drawRect(const Rect& rect, Color4B color, const AffineTransform& nodeToWorld,

@@ -9,6 +9,13 @@
 // scissor box (driven by View::setScissorEnabled/setScissorInPoints) and an outer clip that transitions
 // set; either may be off.
 //
+// Colour matrix: while one is set (setColorMatrix), drawQuad and drawMesh show each texel through it
+// (ColorMatrix.h) in place of the vertex colour, and untextured draws put their colour through it.
+// The base class does this for every backend on the CPU: it draws a filtered copy of the rectangle of
+// the texture the draw samples (ColorMatrixTextureCache.h) with a white vertex colour that carries
+// the matrix's alpha (all four channels for premultiplied blending). drawTriangles, which takes a
+// texture handle and not its pixels, is not affected.
+//
 // Textures hold RGBA bytes with the first row at the top. Straight alpha unless the draw uses
 // BlendMode::PremultipliedAlpha, where the colour channels are already multiplied by alpha.
 // Main thread only.
@@ -22,9 +29,11 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/render/ColorMatrix.h"
 
 namespace engine {
 
+class ColorMatrixTextureCache;
 class Image;
 class Texture2D;
 class View;
@@ -90,6 +99,13 @@ public:
     // A flat-coloured rectangle in node space.
     void drawRect(const Rect& rect, Color4B color, const AffineTransform& nodeToWorld, BlendMode blend);
 
+    // [SECTION] Colour matrix
+    // nullopt (the default) draws as usual. Entries that are not finite count as 0.
+    void setColorMatrix(std::optional<ColorMatrix> matrix);
+    const std::optional<ColorMatrix>& getColorMatrix() const { return colorMatrix_; }
+    // The filtered copies drawn so far (for inspection and to drop them early).
+    ColorMatrixTextureCache& getColorMatrixTextures() { return *colorMatrixTextures_; }
+
     // [SECTION] Clipping
     // The view's scissor box in frame pixels, top-left origin; nullopt = off.
     void setScissor(std::optional<Rect> framePixels);
@@ -125,12 +141,19 @@ protected:
 
 private:
     void updateClip();
+    void drawMeshAsIs(Texture2D* texture, const Vertex* nodeSpace, std::size_t count, Color4B color,
+                      const AffineTransform& nodeToWorld, BlendMode blend);
+    void drawMeshThroughColorMatrix(Texture2D* texture, const Vertex* nodeSpace, std::size_t count,
+                                    Color4B color, const AffineTransform& nodeToWorld, BlendMode blend);
 
     std::shared_ptr<Renderer*> alive_;
     std::optional<AffineTransform> worldToFrame_;
     std::optional<Rect> scissor_, outerClip_;
     FrameStats stats_;
     std::vector<Vertex> meshScratch_;  // drawMesh's frame-space copy, reused
+    std::optional<ColorMatrix> colorMatrix_;
+    std::unique_ptr<ColorMatrixTextureCache> colorMatrixTextures_;
+    std::vector<Vertex> filterScratch_;  // the colour-matrix path's re-mapped copy, reused
 };
 
 // Makes the renderer follow the view: the world-to-frame transform from the design resolution and

@@ -4,6 +4,15 @@
 
 namespace engine {
 
+namespace {
+
+std::uint64_t nextPixelsVersion() {
+    static std::uint64_t version = 0;
+    return ++version;
+}
+
+}  // namespace
+
 Texture2D* Texture2D::create(const Image& image) {
     auto* texture = new Texture2D;
     if (!texture->initWithImage(image)) {
@@ -20,6 +29,7 @@ bool Texture2D::initWithImage(const Image& image) {
         return false;
     }
     image_ = image;
+    pixelsVersion_ = nextPixelsVersion();
     stale_ = true;
     return true;
 }
@@ -27,6 +37,7 @@ bool Texture2D::initWithImage(const Image& image) {
 void Texture2D::updateWithImage(const Image& image) {
     if (image.empty()) return;
     image_ = image;
+    pixelsVersion_ = nextPixelsVersion();
     stale_ = true;
 }
 

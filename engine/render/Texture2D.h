@@ -5,6 +5,7 @@
 // pixels changed. Sizes are in pixels; one pixel is one point. Reference counted; main thread only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/base/Geometry.h"
@@ -28,6 +29,9 @@ public:
         return Size(static_cast<float>(image_.getWidth()), static_cast<float>(image_.getHeight()));
     }
     const Image& getImage() const { return image_; }
+    // Changes whenever the pixels do; unique across all textures, so it also tells textures apart
+    // that come to live at the same address.
+    std::uint64_t getPixelsVersion() const { return pixelsVersion_; }
 
     // Premultiplied textures carry colour already multiplied by alpha (default false); sprites then
     // blend with BlendMode::PremultipliedAlpha.
@@ -46,6 +50,7 @@ private:
     void releaseUpload();
 
     Image image_;
+    std::uint64_t pixelsVersion_ = 0;
     bool premultiplied_ = false;
     // The upload: which renderer holds it, its handle, and whether it is older than the pixels.
     std::weak_ptr<Renderer*> uploadedTo_;

@@ -9,6 +9,8 @@
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ShaderState.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Log.h"
 #include "engine/time/Scheduler.h"
@@ -40,6 +42,7 @@ Node* Node::create() { return createAutoreleased<Node>(); }
 Node::Node() : orderOfArrival_(nextOrderOfArrival()) {}
 
 Node::~Node() {
+    setShaderState(nullptr);
     for (Node* child : children_) {
         child->setParent(nullptr);
         child->release();
@@ -356,8 +359,32 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
     sortChildrenIfNeeded();
     std::size_t i = 0;
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) children_[i]->visit(renderer, transform);
-    draw(renderer, transform);
+    if (shaderState_)
+        drawThroughShaderState(renderer, transform);
+    else
+        draw(renderer, transform);
     for (; i < children_.size(); ++i) children_[i]->visit(renderer, transform);
+}
+
+void Node::setShaderState(ShaderState* state) {
+    if (state == shaderState_.get()) return;
+    RefPtr<ShaderState> incoming = state;  // held while it leaves the node it was attached to
+    if (shaderState_ && shaderState_->owner_ == this) shaderState_->owner_ = nullptr;
+    if (incoming) {
+        if (Node* previous = incoming->owner_) previous->shaderState_.reset();
+        incoming->owner_ = this;
+    }
+    shaderState_ = std::move(incoming);
+}
+
+void Node::drawThroughShaderState(Renderer& renderer, const AffineTransform& transform) {
+    // Keep the state alive while it draws: a refresh may detach it from this node.
+    RefPtr<ShaderState> state = shaderState_;
+    state->updateUniforms();
+    const std::optional<ColorMatrix> outer = renderer.getColorMatrix();
+    renderer.setColorMatrix(state->colorMatrix());
+    draw(renderer, transform);
+    renderer.setColorMatrix(outer);
 }
 
 }  // namespace engine

@@ -22,6 +22,7 @@ namespace engine {
 class Action;
 class Renderer;
 class Scene;
+class ShaderState;
 class Touch;
 
 class Node : public Ref {
@@ -176,6 +177,10 @@ public:
     virtual void visit(Renderer& renderer, const AffineTransform& parentTransform);
     // Draws the node's own content with the given node-to-world transform; nothing for a plain node.
     virtual void draw(Renderer&, const AffineTransform&) {}
+    // A state whose program the node's own content draws through (ShaderState.h); children keep
+    // theirs. Retained; null (the default) draws as usual.
+    void setShaderState(ShaderState* state);
+    ShaderState* getShaderState() const { return shaderState_.get(); }
 
 protected:
     ~Node() override;
@@ -186,6 +191,7 @@ protected:
 private:
     void setParent(Node* parent) { parent_ = parent; }
     void detachChild(Node* child, bool cleanup);
+    void drawThroughShaderState(Renderer& renderer, const AffineTransform& transform);
 
     Vec2 position_;
     Vec2 anchorPoint_;
@@ -207,6 +213,7 @@ private:
     std::uint8_t opacity_ = 255, displayedOpacity_ = 255;
     bool cascadeColor_ = false, cascadeOpacity_ = false;
 
+    RefPtr<ShaderState> shaderState_;
     Node* parent_ = nullptr;
     mutable std::vector<Node*> children_;
     mutable bool childrenNeedSorting_ = false;
