@@ -5,7 +5,8 @@
 // [SECTION] index: scene and start sequence (PageRun.cpp), board model and first fill (PageRunBoard.cpp),
 // opening animation (PageRunStart.cpp), moves/time, score and goal presentation (PageRunHud.cpp),
 // pre-level bombs and the prop bar (PageRunBombs.cpp), touch listener and per-frame update
-// (PageRunTouch.cpp), the refused level (PageRunRefusal.cpp).
+// (PageRunTouch.cpp), the refused level (PageRunRefusal.cpp), groups and what they hit
+// (PageRunGroups.cpp).
 //
 // Cell tag = row + 20 x column (row 0 at the top, column 0 at the left); neighbours are +-1 (up, down)
 // and +-20 (left, right), so a step past an edge lands on a tag that names no cell. A cell is 80 x 80
@@ -99,6 +100,38 @@ public:
     virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);
     virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
     void update(float dt) override;
+
+    // [SECTION] Groups and special-piece choice (PageRunGroups.cpp)
+    // >>> groups: begin
+    // Flood fill from tag through open links (same colour 1-6 on both sides, neither cell locked):
+    // every cell of the group goes into clearedGroup (nothing when tag has no open link). Callers empty
+    // clearedGroup before and visitedSet after. The result is unused (0).
+    int CheckFourSides(int tag, int row, int column);
+    // One step of the fill toward the cell above, below, left or right of tag.
+    void checkUp(int tag, int row, int column);
+    void checkDown(int tag, int row, int column);
+    void checkLeft(int tag, int row, int column);
+    void checkRight(int tag, int row, int column);
+    // True when tag is not yet in visitedSet.
+    bool checkSet(int tag) const;
+    // Code of the special piece a group of colour entries leaves: 0 below 5, 22/23 (one random bit) for
+    // 5-6, 24 for 7-8, 24 + colour from 9 on. Entries that are no colour are not counted.
+    int BombType(CellSet group);
+    // Combination code (31-36) of the two highest codes of bombGroup; its only code when it holds one
+    // entry, 0 when it is empty.
+    int BombStatusNumber() const;
+    // What clearedGroup hits around it: wood, ice, the colour wall of its colour, spent nut walls and
+    // locked pieces of its colour into nearObstacleSet; bubbles over its cells into coverPopSet. A nut
+    // wall with nuts left loses one nut per touching cell instead.
+    void JudgeNearSquare();
+    // One neighbour of group cell tag: above, below, the cell to the right (JudgeLeft), the cell to the
+    // left (JudgeRight), and tag's own cover (JudgeAbove).
+    void JudgeUp(int tag);
+    void JudgeDown(int tag);
+    void JudgeLeft(int tag);
+    void JudgeRight(int tag);
+    void JudgeAbove(int tag);
+    // <<< groups: end
 
     // [SECTION] Members (the board rules share them under these names)
     engine::Layer* boardFrame = nullptr;
