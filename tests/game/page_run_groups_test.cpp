@@ -257,4 +257,19 @@ TEST_F(Groups, EachTouchTakesOneNutThenTheWallIsHit) {
                                                          page_->TagConverPoint(tagAt(1, 0))));
 }
 
+// Tags left of column 0 or above row 0 name no cell, yet a node added without a tag (a particle, say)
+// carries tag -1, the cell "above" the top left one: the edge guards keep it out of groups and hits.
+TEST_F(Groups, NothingPastTheTopOrLeftEdgeIsExamined) {
+    lay({"3", "3"});
+    VVSprite* stray = VVSprite::create("p9-01.png1");
+    stray->setUserData(3);
+    page_->pieceLayer->addChild(stray);
+    ASSERT_EQ(stray->getTag(), engine::Node::INVALID_TAG);
+    EXPECT_EQ(groupOf(tagAt(0, 0)), cells({tagAt(0, 0), tagAt(1, 0)}, 3));
+    stray->setUserData(12);
+    page_->clearedGroup = cells({tagAt(0, 0), tagAt(1, 0)}, 3);
+    page_->JudgeNearSquare();
+    EXPECT_TRUE(page_->nearObstacleSet.empty());
+}
+
 }  // namespace
