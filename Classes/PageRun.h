@@ -6,7 +6,10 @@
 // opening animation (PageRunStart.cpp), moves/time, score and goal presentation (PageRunHud.cpp),
 // pre-level bombs and the prop bar (PageRunBombs.cpp), touch listener and per-frame update
 // (PageRunTouch.cpp), the refused level (PageRunRefusal.cpp), groups and what they hit
-// (PageRunGroups.cpp).
+// (PageRunGroups.cpp), the tap (PageRunTap.cpp), the clearing routine (PageRunClear.cpp), gravity and
+// refill (PageRunDrop.cpp), the dead-board shuffle and cue marks (PageRunCues.cpp), special pieces
+// (PageRunSpecials.cpp), obstacles and toys (PageRunObstacles.cpp), the end-of-turn test
+// (PageRunOutcome.cpp).
 //
 // Cell tag = row + 20 x column (row 0 at the top, column 0 at the left); neighbours are +-1 (up, down)
 // and +-20 (left, right), so a step past an edge lands on a tag that names no cell. A cell is 80 x 80
@@ -29,8 +32,10 @@
 
 namespace engine {
 class Event;
+class FiniteTimeAction;
 class Touch;
 }  // namespace engine
+class VVParticle;
 class VVScene;
 class VVSprite;
 
@@ -78,6 +83,16 @@ public:
     void FirstAnimation(VVSprite* sprite, int row);
     void SecondAnimation(VVSprite* sprite, int row);
 
+    // [SECTION] HUD during play
+    // The HUD goal icon of a code (15-20 find the colour-wall goal 37), or null.
+    engine::Node* getSameGoalPosition(int code);
+    // Each shown goal number one step toward its true quantity.
+    void UpdateGoalNumber();
+    // The tick under a completed goal's icon, with its sound.
+    void createTick(int code);
+    // After a counted move with 5 or fewer moves left: the red, growing copy of the counter.
+    void showMovesWarning();
+
     // [SECTION] HUD at level start
     void visitionMoveAndScore();
     void CreateGoal();
@@ -100,6 +115,81 @@ public:
     virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);
     virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
     void update(float dt) override;
+    // Tags of the pieces with a step counter (codes 1-6 with a child tagged 1), row by row.
+    TagSet getStepLimitSquaer() const;
+    // The step-limit counter after a counted move: decrement or reset, red flashing below 3.
+    void countStepLimit();
+
+    // [SECTION] Clearing routine (PageRunClear.cpp)
+    // Clears the cells of the set (tag -> code of what is hit there) and runs the rest of the turn: the
+    // drop at once, the refill after 0.25 s, the turn reset at 0.6 s, the cue marks or the shuffle, the
+    // end-of-turn test. An empty set only opens input. Bubbles of coverPopSet pop as well.
+    void DrawGameInterface(CellSet cells);
+    // How one cleared sprite leaves: a burst, a move into the new special piece, or the goal step.
+    engine::FiniteTimeAction* DeleteSquareAnimationOne(engine::Node* sprite, int tag, int code);
+    // The flight of a goal picture to its goal icon; the goal counts at once.
+    engine::FiniteTimeAction* DeleteSquareAnimationTwo(engine::Node* sprite, int tag, int code);
+    // The goal step: count one of code, refresh the numbers, tick a completed goal.
+    void goalStep(int code);
+    // Plain removal with a burst and 100 points per cell: no sound, goal, drop or turn.
+    void PieceDelete(CellSet cells);
+    void createParticleColor(VVParticle* particle, int code);
+    void createSound(int code);
+    // The glow of special pieces that touch another one in a straight line.
+    void JudgeNearBombOne();
+    TagSet JudgeNearBombTwo(int tag, int row, int column);
+    // New-special code 0, bomb group and working sets emptied, no prop, input open.
+    void resetTurn();
+
+    // [SECTION] Gravity and refill (PageRunDrop.cpp)
+    // The fall after the cells of the set left the board; puts a pending new special piece in the
+    // tapped cell first. The end-of-drop step runs once the last falling piece has landed.
+    void SquareDrop(CellSet cells);
+    // New pieces into the empty cells of each column above its first blocker.
+    void CreateSquare();
+    bool isCreateStepLimitBomb() const;
+
+    // [SECTION] Dead board and cue marks (PageRunCues.cpp)
+    bool checkBoardIsCanDelete();
+    void CuePiece();
+    void UpsetBoard();
+
+    // [SECTION] Special pieces and combinations (PageRunSpecials.cpp)
+    void BombEffect(int tag, int code);
+    CellSet HorizontalDelete(int tag);
+    CellSet VerticalDelete(int tag);
+    CellSet SudokuDelete(int tag, int size);
+    CellSet SameColorBomb(int tag, int code);
+    CellSet FullSceneBomb(int tag);
+    void HorizontaAnimation(int tag);
+    void VerticalAnimation(int tag);
+    void SudokuAnimation(int tag);
+    void TwoSudokuAnimation(int tag, CellSet cells);
+    void SameColorAnimation(int tag, CellSet cells);
+    void ColorBombGroup(CellSet cells, int code);
+    void ColorBombStartDetonated(CellSet targets);
+    void sameColorBombExplosion(CellSet cells);
+    void BombCombination(int tag, int code);
+    void CombinationUp(int tag);
+    void CombinationDown(int tag);
+    void CombinationLeft(int tag);
+    void CombinationRight(int tag);
+
+    // [SECTION] Obstacles and toys (PageRunObstacles.cpp)
+    // One hit on a nut wall from an area or prop: 1 when it is to be cleared, 0 when it lost a nut.
+    int NutWall(int code, engine::Node* sprite);
+    int is_ToyModel() const;
+    int CreateToy() const;
+    CellSet getLastRowToy();
+    engine::FiniteTimeAction* ToyAnimation(engine::Node* toy);
+    int is_CreateIce(const CellSet& cells) const;
+    int getIcePosition();
+    void CreateIce(int tag);
+    // Runs when the last falling piece of a drop has landed: ice growth, then the toys at the bottom.
+    void endOfDrop();
+
+    // [SECTION] End of turn (PageRunOutcome.cpp)
+    void JudgingVictoryOrDefeat();
 
     // [SECTION] Groups and special-piece choice (PageRunGroups.cpp)
     // >>> groups: begin
@@ -166,6 +256,9 @@ public:
     CellSet bombGroup;
     CellSet combinationLeftovers;
     std::vector<VVSprite*> propFiveSprites;
+    bool specialPlaced = false;  // the new special piece of this turn is on the board (first drop only)
+    enum class Outcome { Playing, Won, Lost };
+    Outcome outcome = Outcome::Playing;  // set by the end-of-turn test
 
     // [SECTION] Level file
     std::string levelFile;      // set before init; empty: the player record's current level

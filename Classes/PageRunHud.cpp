@@ -68,8 +68,11 @@ void PageRun::time(float) {
             engine::CallFunc::create([] { VVPlayer::getInstance()->playEffect("music/warning.wav"); }),
             engine::TintTo::create(0.3f, 255, 0, 0), engine::TintTo::create(1.2f, 255, 255, 255)));
     }
-    // The time-out itself (the defeat path) belongs to the end of the level, not built yet: input closes.
-    if (data->secondsUsed == limit && !remainingGoals.is_CompletedGoal()) inputOpen = false;
+    // The defeat screen is not built yet: the time-out closes input and ends the level as lost.
+    if (data->secondsUsed == limit && !remainingGoals.is_CompletedGoal() && outcome == Outcome::Playing) {
+        inputOpen = false;
+        outcome = Outcome::Lost;
+    }
 }
 
 std::string PageRun::getGoalname(int code) {
