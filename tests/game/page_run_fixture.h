@@ -122,6 +122,19 @@ protected:
         return 1 + static_cast<unsigned>(std::lround(seconds * 60));
     }
     unsigned framesRun() const { return headless_ ? headless_->getFramesRun() : 0; }
+    // Runs frames until the level screen opens input (at most maxFrames); false when it never does.
+    bool untilInputOpen(const PageRun* page, unsigned maxFrames = 900) {
+        return headless_->runUntil([page] { return page->inputOpen; }, maxFrames);
+    }
+    // A tap on a cell through the real touch path: down, one frame, up at the cell's screen point.
+    void tapCell(const PageRun* page, int tag) {
+        headless_->tap(page->boardLayer->convertToWorldSpace(page->TagConverPoint(tag)));
+    }
+    // The tap, then frames until the turn has reopened input; false when it never does.
+    bool playTurn(const PageRun* page, int tag, unsigned maxFrames = 900) {
+        tapCell(page, tag);
+        return untilInputOpen(page, maxFrames);
+    }
 
     engine::RefPtr<VVScene> scene_;
     std::unique_ptr<StageScene> app_;
