@@ -4,6 +4,7 @@
 //   leveltool print FILE            the level's MapArray as text (LevelText.h)
 //   leveltool render FILE|N OUT.png the level's first board drawn by the level screen (LevelRender.h);
 //                                   N is a level number, read from the built "tiled/TiledMap<N>.tmx"
+//   leveltool play ...              levels played by the bot, one JSON line per game (LevelPlay.h)
 // A file named "TiledMap<N>.tmx" is level N, whose tutorial needs are checked too. Problems go to stdout,
 // one line each; the validation ends with "N passed, M failed". Exit status: 0 when every level is
 // sound, 1 when one is not, 2 for a wrong command line.
@@ -20,6 +21,7 @@
 #include "engine/services/FileUtils.h"
 #include "framework/vv.h"
 #include "tools/leveltool/LevelCheck.h"
+#include "tools/leveltool/LevelPlay.h"
 #include "tools/leveltool/LevelRender.h"
 #include "tools/leveltool/LevelText.h"
 
@@ -115,7 +117,8 @@ int render(const std::string& what, const std::string& out) {
 }
 
 int usage() {
-    std::cerr << "usage: leveltool validate FILE | validate --all DIR | print FILE | render FILE|N OUT.png\n";
+    std::cerr << "usage: leveltool validate FILE | validate --all DIR | print FILE | render FILE|N OUT.png | "
+                 "play ...\n";
     return 2;
 }
 
@@ -137,5 +140,6 @@ int main(int argc, char** argv) {
         return read.level.tileMap ? 0 : 1;
     }
     if (args.size() == 3 && args[0] == "render") return render(args[1], args[2]);
+    if (!args.empty() && args[0] == "play") return leveltool::playCommand({args.begin() + 1, args.end()});
     return usage();
 }

@@ -1,0 +1,46 @@
+// BoardSnapshot: the board of a level screen read back from its layers, one entry per cell of the map
+// (W x H): the piece code, the cover code, whether the piece carries a step counter (child tag 1) or a
+// cue mark (child tag 2), and whether the cell is a hole. Only sprites whose node tag names a cell are
+// read; a sprite leaving the board (tag 2147483647) is not on it. Comparable, printable as text.
+// Depends on PageRun. Plain data once read.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class PageRun;
+
+namespace play {
+
+struct CellState {
+    int piece = 0;  // code of the piece-layer sprite, 0 for none
+    int cover = 0;  // code of the cover-layer sprite, 0 for none
+    bool stepCounter = false;
+    bool cue = false;
+    bool hole = false;
+
+    bool operator==(const CellState&) const = default;
+};
+
+struct BoardSnapshot {
+    int width = 0, height = 0;
+    std::vector<CellState> cells;  // index row + height x column, i.e. column by column
+
+    static BoardSnapshot read(const PageRun& page);
+
+    bool contains(int tag) const;
+    const CellState& at(int tag) const;  // tag must name a cell (contains)
+    // One line per row, cells "piece/cover" with "s" for a step counter, "c" for a cue mark, "##" for
+    // a hole, ".." for an empty cell.
+    std::string text() const;
+
+    bool operator==(const BoardSnapshot&) const = default;
+};
+
+// Codes of the board (the cell-code table of the level screen).
+bool isColourCode(int code);   // 1-6
+bool isSpecialCode(int code);  // 22-30
+bool isBlockerCode(int code);  // 12, 13, 15-21: pieces that never move
+constexpr int kLockCode = 14;
+
+}  // namespace play

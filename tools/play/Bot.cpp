@@ -1,0 +1,186 @@
+// Choosing the bot's taps (Bot.h).
+#include "tools/play/Bot.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+#include "Classes/PageRun.h"
+
+namespace play {
+
+namespace {
+
+constexpr int kBubbleCode = 7, kWoodCode = 12, kIceCode = 13, kColourWallOffset = 14, kNutWallCode = 21;
+constexpr int kVerticalLine = 22, kHorizontalLine = 23, kSudoku = 24, kColourBombOffset = 24;
+constexpr int kNeighbourSteps[] = {-1, 1, -PageRun::kTagStride, PageRun::kTagStride};
+
+int rowOf(int tag) {
+    return tag % PageRun::kTagStride;
+}
+int columnOf(int tag) {
+    return tag / PageRun::kTagStride;
+}
+
+// Neighbour of tag one step away, or -1 past an edge of the board.
+int neighbourOf(const BoardSnapshot& board, int tag, int step) {
+    if ((step == -1 && rowOf(tag) == 0) || (step == 1 && rowOf(tag) == board.height - 1)) return -1;
+    const int next = tag + step;
+    return board.contains(next) ? next : -1;
+}
+
+// The group of tag through the level screen's flood fill; its working sets are restored afterwards.
+std::set<int> groupOf(PageRun& page, int tag) {
+    PageRun::CellSet savedGroup = std::move(page.clearedGroup);
+    PageRun::TagSet savedVisited = std::move(page.visitedSet);
+    page.clearedGroup.clear();
+    page.visitedSet.clear();
+    page.CheckFourSides(tag, rowOf(tag), columnOf(tag));
+    std::set<int> cells;
+    for (const auto& entry : page.clearedGroup) cells.insert(entry.first);
+    page.clearedGroup = std::move(savedGroup);
+    page.visitedSet = std::move(savedVisited);
+    return cells;
+}
+
+// The cells one special piece fires on.
+void addSpecialArea(const BoardSnapshot& board, int tag, int code, std::set<int>& cells) {
+    for (int column = 0; column < board.width; ++column) {
+        for (int row = 0; row < board.height; ++row) {
+            const int cell = PageRun::ColandRowChangeTag(row, column);
+            if (board.at(cell).hole) continue;
+            const bool hit = code == kVerticalLine   ? column == columnOf(tag)
+                             : code == kHorizontalLine ? row == rowOf(tag)
+                             : code == kSudoku ? std::abs(row - rowOf(tag)) <= 1 && std::abs(column - columnOf(tag)) <= 1
+                                               : board.at(cell).piece == code - kColourBombOffset || cell == tag;
+            if (hit) cells.insert(cell);
+        }
+    }
+}
+
+// The special pieces edge-connected to tag (tag included) fire together: the union of their areas.
+std::set<int> specialArea(const BoardSnapshot& board, int tag) {
+    std::set<int> fired{tag}, cells;
+    std::vector<int> open{tag};
+    while (!open.empty()) {
+        const int at = open.back();
+        open.pop_back();
+        addSpecialArea(board, at, board.at(at).piece, cells);
+        for (int step : kNeighbourSteps) {
+            const int next = neighbourOf(board, at, step);
+            if (next >= 0 && isSpecialCode(board.at(next).piece) && fired.insert(next).second) open.push_back(next);
+        }
+    }
+    return cells;
+}
+
+// Goal quantities the move would take off: what stands in its cells and, for a group, the obstacles,
+// locks and bubbles it hits.
+int goalsReducedBy(const PageRun& page, const BoardSnapshot& board, const Move& move, bool group) {
+    std::map<int, int> hits;
+    for (int tag : move.cells) {
+        const CellState& cell = board.at(tag);
+        if (cell.piece) ++hits[cell.piece];
+        if (cell.cover && (!group || cell.cover == kBubbleCode)) ++hits[cell.cover];
+    }
+    if (group) {
+        const int colour = board.at(move.tag).piece;
+        std::set<int> touched;
+        for (int tag : move.cells) {
+            for (int step : kNeighbourSteps) {
+                const int next = neighbourOf(board, tag, step);
+                if (next >= 0 && !move.cells.count(next)) touched.insert(next);
+            }
+        }
+        for (int tag : touched) {
+            const CellState& cell = board.at(tag);
+            if (cell.piece == kWoodCode || cell.piece == kIceCode || cell.piece == colour + kColourWallOffset ||
+                cell.piece == kNutWallCode) {
+                ++hits[cell.piece];
+            }
+            if (cell.cover == kLockCode && cell.piece == colour) ++hits[kLockCode];
+        }
+    }
+    int reduced = 0;
+    for (const auto& [code, count] : hits) {
+        reduced += std::min(count, page.remainingGoals.getGoalQuantityByType(code));
+    }
+    return reduced;
+}
+
+}  // namespace
+
+std::optional<Strategy> parseStrategy(const std::string& name) {
+    if (name == "random") return Strategy::Random;
+    if (name == "largest") return Strategy::Largest;
+    if (name == "greedy") return Strategy::Greedy;
+    return std::nullopt;
+}
+
+const char* strategyName(Strategy strategy) {
+    switch (strategy) {
+        case Strategy::Random: return "random";
+        case Strategy::Largest: return "largest";
+        case Strategy::Greedy: return "greedy";
+    }
+    return "?";
+}
+
+std::vector<Move> legalMoves(PageRun& page) {
+    const BoardSnapshot board = BoardSnapshot::read(page);
+    std::vector<Move> moves;
+    std::map<int, std::size_t> groupOfCell;  // cell -> index in groups
+    std::vector<std::set<int>> groups;
+    for (int column = 0; column < board.width; ++column) {
+        for (int row = 0; row < board.height; ++row) {
+            const int tag = PageRun::ColandRowChangeTag(row, column);
+            const CellState& cell = board.at(tag);
+            if (cell.hole) continue;
+            Move move;
+            move.tag = tag;
+            if (isSpecialCode(cell.piece)) {
+                move.cells = specialArea(board, tag);
+                move.goalsReduced = goalsReducedBy(page, board, move, false);
+                moves.push_back(std::move(move));
+                continue;
+            }
+            if (!isColourCode(cell.piece)) continue;
+            if (!groupOfCell.count(tag)) {
+                groups.push_back(groupOf(page, tag));
+                groupOfCell[tag] = groups.size() - 1;
+                for (int member : groups.back()) groupOfCell[member] = groups.size() - 1;
+            }
+            const std::set<int>& group = groups[groupOfCell[tag]];
+            if (group.size() < 2) continue;
+            move.cells = group;
+            move.goalsReduced = goalsReducedBy(page, board, move, true);
+            moves.push_back(std::move(move));
+        }
+    }
+    return moves;
+}
+
+bool hasLegalMove(PageRun& page) {
+    return !legalMoves(page).empty();
+}
+
+Bot::Bot(Strategy strategy, std::uint32_t gameSeed) : strategy_(strategy), random_(gameSeed ^ 0x9e3779b9u) {}
+
+std::optional<int> Bot::choose(PageRun& page) {
+    const std::vector<Move> moves = legalMoves(page);
+    if (moves.empty()) return std::nullopt;
+    if (strategy_ == Strategy::Random) return moves[random_() % moves.size()].tag;
+    const Move* best = nullptr;
+    int bestValue = -1;
+    for (const Move& move : moves) {
+        const int cells = static_cast<int>(move.cells.size());
+        const int value = strategy_ == Strategy::Largest ? cells : cells + move.goalsReduced;
+        if (value > bestValue) {
+            bestValue = value;
+            best = &move;
+        }
+    }
+    return best->tag;
+}
+
+}  // namespace play

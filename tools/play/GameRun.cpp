@@ -1,0 +1,125 @@
+// Playing and replaying one game (GameRun.h).
+#include "tools/play/GameRun.h"
+
+#include <functional>
+#include <optional>
+
+#include "Classes/PageData.h"
+#include "tools/play/Bot.h"
+#include "tools/play/InvariantChecker.h"
+
+namespace play {
+
+namespace {
+
+std::string jsonString(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            static const char digits[] = "0123456789abcdef";
+            out += "\\u00";
+            out += digits[(c >> 4) & 0xf];
+            out += digits[c & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    return out + '"';
+}
+
+const char* outcomeName(PageRun::Outcome outcome) {
+    switch (outcome) {
+        case PageRun::Outcome::Won: return "won";
+        case PageRun::Outcome::Lost: return "lost";
+        case PageRun::Outcome::Playing: break;
+    }
+    return "playing";
+}
+
+// The next tap of a game, or nullopt when the game stops here.
+using TapSource = std::function<std::optional<TapRecord>(PlayHarness&, GameResult&)>;
+
+// The bot stops a game when an open board offers no tap: a dead board the game did not reshuffle.
+void noteNoLegalTap(GameResult& result) {
+    result.violations.push_back("turn " + std::to_string(result.turns + 1) +
+                                ": the board has no legal tap while input is open");
+}
+
+GameResult runGame(PlayHarness& harness, const GameSpec& spec, const TapSource& next) {
+    GameResult result;
+    result.spec = spec;
+    if (!harness.open(spec.source, spec.seed)) {
+        result.violations.push_back(harness.error());
+        return result;
+    }
+    InvariantChecker checker;
+    while (!harness.ended() && result.turns < spec.turnCap) {
+        const std::optional<TapRecord> tap = next(harness, result);
+        if (!tap) break;
+        if (tap->frame < harness.frame()) {
+            result.violations.push_back("tap " + std::to_string(result.turns + 1) + " was due at frame " +
+                                        std::to_string(tap->frame) + " but the game is at frame " +
+                                        std::to_string(harness.frame()));
+            break;
+        }
+        harness.runFrames(tap->frame - harness.frame());
+        checker.beforeTurn(*harness.page());
+        result.taps.push_back(*tap);
+        harness.tap(tap->tag);
+        bool deadBeforeOpen = false;
+        const PlayHarness::Settled settled = harness.settle([&] { deadBeforeOpen = !hasLegalMove(*harness.page()); });
+        ++result.turns;
+        if (settled == PlayHarness::Settled::InputOpen && deadBeforeOpen) ++result.shuffles;
+        for (std::string& problem : checker.afterTurn(*harness.page(), settled, result.turns))
+            result.violations.push_back(std::move(problem));
+        if (settled == PlayHarness::Settled::Stuck) break;
+    }
+    const PageData* data = PageData::getInstance();
+    result.moves = data->movesUsed;
+    result.score = data->score;
+    result.outcome = outcomeName(harness.page()->outcome);
+    result.frames = harness.frame();
+    result.finalBoard = harness.board();
+    return result;
+}
+
+}  // namespace
+
+std::string GameResult::jsonLine() const {
+    std::string line = "{\"level\":" + std::to_string(spec.source.level) + ",\"seed\":" + std::to_string(spec.seed) +
+                       ",\"strategy\":" + jsonString(strategyName(spec.strategy)) +
+                       ",\"moves\":" + std::to_string(moves) + ",\"score\":" + std::to_string(score) +
+                       ",\"outcome\":" + jsonString(outcome) + ",\"turns\":" + std::to_string(turns) +
+                       ",\"shuffles\":" + std::to_string(shuffles) + ",\"frames\":" + std::to_string(frames) +
+                       ",\"violations\":[";
+    for (std::size_t i = 0; i < violations.size(); ++i) line += (i ? "," : "") + jsonString(violations[i]);
+    return line + "]}";
+}
+
+GameResult playGame(PlayHarness& harness, const GameSpec& spec) {
+    Bot bot(spec.strategy, spec.seed);
+    return runGame(harness, spec, [&bot](PlayHarness& h, GameResult& result) -> std::optional<TapRecord> {
+        const std::optional<int> tag = bot.choose(*h.page());
+        if (!tag) {
+            noteNoLegalTap(result);
+            return std::nullopt;
+        }
+        return TapRecord{h.frame(), *tag};
+    });
+}
+
+GameResult replayGame(PlayHarness& harness, const RecordedGame& game) {
+    std::size_t index = 0;
+    return runGame(harness, game.spec,
+                   [&](PlayHarness& h, GameResult& result) -> std::optional<TapRecord> {
+                       if (index < game.taps.size()) return game.taps[index++];
+                       // The taps ran out where the bot found none: the same verdict as the game played.
+                       if (!hasLegalMove(*h.page())) noteNoLegalTap(result);
+                       return std::nullopt;
+                   });
+}
+
+}  // namespace play

@@ -1,0 +1,38 @@
+// GameRun: one game from the level start to its end or a turn cap, played by the bot or replayed from
+// recorded taps, with the invariants checked after every settled turn. Its result prints as one JSON
+// line: {"level":N,"seed":S,"strategy":"...","moves":M,"score":P,"outcome":"won|lost|playing",
+// "turns":T,"shuffles":K,"frames":F,"violations":[...]}.
+// A shuffle is counted when the board has no legal tap in the frame before a turn reopens input (the
+// dead board the turn's end reshuffles). Depends on PlayHarness, InvariantChecker, Bot, TapRecording.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/play/BoardSnapshot.h"
+#include "tools/play/PlayHarness.h"
+#include "tools/play/TapRecording.h"
+
+namespace play {
+
+struct GameResult {
+    GameSpec spec;
+    int moves = 0;
+    int score = 0;
+    std::string outcome = "playing";
+    int turns = 0;
+    int shuffles = 0;
+    unsigned frames = 0;
+    std::vector<std::string> violations;
+    std::vector<TapRecord> taps;
+    BoardSnapshot finalBoard;
+
+    std::string jsonLine() const;
+};
+
+// Plays a game with the bot of spec.strategy.
+GameResult playGame(PlayHarness& harness, const GameSpec& spec);
+// Replays recorded taps at their frames; a tap whose frame has already passed is a violation.
+GameResult replayGame(PlayHarness& harness, const RecordedGame& game);
+
+}  // namespace play

@@ -1,0 +1,30 @@
+// InvariantChecker: the rules every settled turn must keep, checked on the level screen's layers after
+// each turn. Board rules: no two sprites of the piece layer or of the cover layer share a cell; no
+// sprite stands on a hole; every cell without a blocker (codes 12, 13, 15-21 or a lock cover) above it
+// in its column holds a piece; no sprite tagged as leaving (2147483647) is left in the board layers.
+// Turn rules: no goal quantity rises; the turn reopens input or ends the level.
+// Violations are readable sentences. Depends on PageRun and the harness's settle result.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/play/PlayHarness.h"
+
+namespace play {
+
+class InvariantChecker {
+public:
+    // Remembers the goal quantities before a turn.
+    void beforeTurn(const PageRun& page);
+    // The violations of the turn just settled (numbered turn, from 1), the board rules included.
+    std::vector<std::string> afterTurn(const PageRun& page, PlayHarness::Settled settled, int turn);
+    // The board rules alone.
+    static std::vector<std::string> checkBoard(const PageRun& page);
+
+private:
+    std::map<int, int> goalsBefore_;
+};
+
+}  // namespace play

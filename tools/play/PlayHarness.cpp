@@ -1,0 +1,177 @@
+// Running the level screen headless (PlayHarness.h).
+#include "tools/play/PlayHarness.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "Classes/PageData.h"
+#include "Classes/StepLimitSquare.h"
+#include "engine/app/Application.h"
+#include "engine/audio/NullAudioEngine.h"
+#include "engine/backend/headless/HeadlessApplication.h"
+#include "engine/backend/sdl/SdlServices.h"
+#include "engine/director/Director.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/KeyValueStore.h"
+#include "framework/vv.h"
+
+namespace play {
+
+namespace {
+
+bool harnessAlive = false;
+
+// The level number in a "TiledMap<N>.tmx" file name, 0 for any other name.
+int levelNumberOfFile(const std::string& file) {
+    const std::string name = std::filesystem::path(file).filename().string(), head = "TiledMap", tail = ".tmx";
+    if (name.size() <= head.size() + tail.size() || name.size() > head.size() + tail.size() + 3) return 0;
+    if (!name.starts_with(head) || !name.ends_with(tail)) return 0;
+    const std::string digits = name.substr(head.size(), name.size() - head.size() - tail.size());
+    if (digits[0] == '0' || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+    const int number = std::stoi(digits);
+    return number <= PageData::kLevelCount ? number : 0;
+}
+
+}  // namespace
+
+LevelSource LevelSource::path(const std::string& file) {
+    return {levelNumberOfFile(file), file};
+}
+
+std::string LevelSource::describe() const {
+    return file.empty() ? "level " + std::to_string(level) : file;
+}
+
+// Puts the level screen's scene on stage at the first frame: run when nothing runs yet, replace
+// otherwise.
+class PlayHarness::Stage : public engine::Application {
+public:
+    explicit Stage(VVScene* scene) : scene_(scene) {}
+    bool applicationDidFinishLaunching() override {
+        engine::Director* director = engine::Director::getInstance();
+        if (director->getRunningScene()) {
+            director->replaceScene(scene_);
+        } else {
+            director->runWithScene(scene_);
+        }
+        return true;
+    }
+
+private:
+    VVScene* scene_;  // kept alive by the harness
+};
+
+PlayHarness::PlayHarness(const std::string& resourceRoot) {
+    if (harnessAlive) throw std::runtime_error("only one play harness may run at a time");
+    std::string pattern = (std::filesystem::temp_directory_path() / "tilepop-play-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder for the player record");
+    harnessAlive = true;
+    store_ = pattern;
+    services_ = std::make_unique<engine::SdlServices>();
+    auto audio = std::make_unique<engine::NullAudioEngine>();
+    audio_ = audio.get();
+    engine::AudioEngine::setInstance(std::move(audio));
+    engine::FileUtils::getInstance().setWritablePath(store_);
+    engine::FileUtils::getInstance().setResourceRoot(resourceRoot);
+    vv_osSetMsgBoxHook(
+        [this](const std::wstring&, const std::wstring& text) { boxes_.push_back(vv_wcharToUtf8(text)); });
+    vv_init();
+}
+
+PlayHarness::~PlayHarness() {
+    closeGame();
+    engine::Director::resetInstance();
+    engine::SpriteFrameCache::getInstance().setSheetLoader(nullptr);
+    vv_gatePurgeCachedData();
+    engine::AutoreleasePool::current().drain();
+    engine::KeyValueStore::destroyInstance();
+    engine::AudioEngine::setInstance(nullptr);
+    vv_osSetMsgBoxHook(nullptr);
+    engine::FileUtils::getInstance().setResourceRoot("");
+    engine::FileUtils::getInstance().setWritablePath("");
+    services_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(store_, ignored);
+    harnessAlive = false;
+}
+
+void PlayHarness::closeGame() {
+    page_ = nullptr;
+    scene_ = nullptr;
+    headless_.reset();
+    stage_.reset();
+    engine::AutoreleasePool::current().drain();
+}
+
+bool PlayHarness::open(const LevelSource& source, std::uint32_t seed) {
+    // The director keeps the old scene on stage until the new one replaces it at the first frame.
+    closeGame();
+    boxes_.clear();
+    error_.clear();
+    audio_->calls.clear();
+
+    PageData* data = PageData::getInstance();
+    data->reset();
+    data->movesUsed = data->secondsUsed = data->score = data->timeLimit = data->afterTips = 0;
+    data->mapArrival = data->arriveBack;
+    data->bombChosen.fill(0);
+    data->guidePending.fill(0);
+    if (source.level > 0) data->currentLevel = source.level;
+    StepLimitSquare::_isStepLimitMode = false;
+    StepLimitSquare::_newStep = 0;
+    StepLimitSquare::_overPlusmStep = 0;
+
+    vv_randSeed(seed);
+    VVScene* scene = source.file.empty() ? PageRun::createScene()
+                                         : PageRun::createSceneWithFile(std::filesystem::absolute(source.file).string());
+    if (!scene) {
+        error_ = source.describe() + ": the level screen could not be made";
+        return false;
+    }
+    scene_ = scene;
+    page_ = dynamic_cast<PageRun*>(scene->getChildren().front());
+    if (!page_ || page_->levelRefused) {
+        error_ = source.describe() + ": the game refuses this level file";
+        for (const std::string& box : boxes_) error_ += "; " + box;
+        page_ = nullptr;
+        return false;
+    }
+    stage_ = std::make_unique<Stage>(scene);
+    headless_ = std::make_unique<engine::HeadlessApplication>();
+    headless_->run(*stage_, 1);
+    if (!headless_->runUntil([this] { return page_->inputOpen; }, kOpeningFrameCap)) {
+        error_ = source.describe() + ": input did not open within " + std::to_string(kOpeningFrameCap) +
+                 " frames of the level start";
+        return false;
+    }
+    return true;
+}
+
+void PlayHarness::tap(int tag) {
+    headless_->tap(page_->boardLayer->convertToWorldSpace(page_->TagConverPoint(tag)));
+}
+
+PlayHarness::Settled PlayHarness::settle(const std::function<void()>& beforeFrame) {
+    const bool done = headless_->runUntil(
+        [&] {
+            if (page_->inputOpen || page_->outcome != PageRun::Outcome::Playing) return true;
+            if (beforeFrame) beforeFrame();
+            return false;
+        },
+        kTurnFrameCap);
+    if (!done) return Settled::Stuck;
+    return page_->outcome != PageRun::Outcome::Playing ? Settled::Ended : Settled::InputOpen;
+}
+
+void PlayHarness::runFrames(unsigned n) {
+    headless_->runFrames(n);
+}
+
+unsigned PlayHarness::frame() const {
+    return headless_ ? headless_->getFramesRun() : 0;
+}
+
+}  // namespace play

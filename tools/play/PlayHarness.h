@@ -1,0 +1,93 @@
+// PlayHarness: the level screen run headless for the bot, the level tool and the soak test. It starts
+// the framework once (vv_init on a resource folder, the SDL image codec for the sheets, null audio, a
+// fresh player record in its own temporary folder, message boxes collected instead of shown), opens a
+// level with a seed, runs it at 1/60 s a frame until input opens, taps cells through the real touch
+// path and runs each turn until input opens again or the level has ended.
+//
+// Only one harness may live at a time (the framework's services are process-wide). The tutorial
+// guides are not built, so every game starts with the guide flags of the player record cleared.
+// Depends on PageRun, PageData, the framework, the engine and its SDL services. Engine thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Classes/PageRun.h"
+#include "engine/base/Ref.h"
+#include "tools/play/BoardSnapshot.h"
+
+namespace engine {
+class HeadlessApplication;
+class NullAudioEngine;
+class SdlServices;
+}  // namespace engine
+class VVScene;
+
+namespace play {
+
+// Where a game's level comes from: a level number (1-150, "tiled/TiledMap<N>.tmx" of the resources) or
+// a level file's path (level then is the number in a "TiledMap<N>.tmx" name, else 0).
+struct LevelSource {
+    int level = 0;
+    std::string file;
+
+    static LevelSource number(int n) { return {n, ""}; }
+    static LevelSource path(const std::string& file);
+    std::string describe() const;
+};
+
+class PlayHarness {
+public:
+    // Frames a turn may take before it counts as stuck (60 s of game time), and the opening's cap.
+    static constexpr unsigned kTurnFrameCap = 3600;
+    static constexpr unsigned kOpeningFrameCap = 1800;
+
+    enum class Settled { InputOpen, Ended, Stuck };
+
+    // Starts the framework on resourceRoot (the built resource folder). Throws std::runtime_error when
+    // a second harness is made or the temporary folder cannot be made.
+    explicit PlayHarness(const std::string& resourceRoot);
+    ~PlayHarness();
+    PlayHarness(const PlayHarness&) = delete;
+    PlayHarness& operator=(const PlayHarness&) = delete;
+
+    // Opens the level as a fresh game seeded with seed and runs it until input opens. False with a
+    // reason in error() when the level is refused or input never opens.
+    bool open(const LevelSource& source, std::uint32_t seed);
+    // A tap on a cell through the touch path (down, one frame, up at the cell's screen point).
+    void tap(int tag);
+    // Runs frames until input opens again or the level has ended, at most kTurnFrameCap; beforeFrame,
+    // when given, runs before each of those frames.
+    Settled settle(const std::function<void()>& beforeFrame = nullptr);
+    // Runs n frames.
+    void runFrames(unsigned n);
+
+    // The open level screen (null before a successful open).
+    PageRun* page() const { return page_; }
+    bool ended() const { return page_ && page_->outcome != PageRun::Outcome::Playing; }
+    // Frames run in the current game; the frame that brings the level on is frame 1.
+    unsigned frame() const;
+    BoardSnapshot board() const { return BoardSnapshot::read(*page_); }
+    const std::string& error() const { return error_; }
+    // Message boxes shown since the last open (UTF-8).
+    const std::vector<std::string>& messageBoxes() const { return boxes_; }
+
+private:
+    class Stage;
+    void closeGame();
+
+    std::string store_;  // the player record's temporary folder
+    std::unique_ptr<engine::SdlServices> services_;
+    engine::NullAudioEngine* audio_ = nullptr;  // owned by the audio engine slot
+    std::unique_ptr<Stage> stage_;
+    std::unique_ptr<engine::HeadlessApplication> headless_;
+    engine::RefPtr<VVScene> scene_;
+    PageRun* page_ = nullptr;
+    std::string error_;
+    std::vector<std::string> boxes_;
+};
+
+}  // namespace play

@@ -1,0 +1,125 @@
+// The recording file of played games (TapRecording.h).
+#include "tools/play/TapRecording.h"
+
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace play {
+
+namespace {
+
+constexpr const char* kHeader = "tilepop taps 1";
+
+// A whole-line decimal number in [low, high]; false for anything else.
+bool readNumber(std::istringstream& in, long long low, long long high, long long& value) {
+    std::string word;
+    if (!(in >> word) || word.empty() || word.size() > 12) return false;
+    std::size_t used = 0;
+    try {
+        value = std::stoll(word, &used);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return used == word.size() && value >= low && value <= high;
+}
+
+bool expectWord(std::istringstream& in, const char* word) {
+    std::string got;
+    return in >> got && got == word;
+}
+
+bool atEnd(std::istringstream& in) {
+    std::string rest;
+    return !(in >> rest);
+}
+
+// One "game ..." line.
+bool parseGame(std::istringstream& in, GameSpec& spec) {
+    long long level = 0, seed = 0, turns = 0;
+    std::string strategy;
+    if (!expectWord(in, "level") || !readNumber(in, 0, 150, level)) return false;
+    if (!expectWord(in, "seed") || !readNumber(in, 0, std::numeric_limits<std::uint32_t>::max(), seed)) return false;
+    if (!expectWord(in, "strategy") || !(in >> strategy) || !parseStrategy(strategy)) return false;
+    if (!expectWord(in, "turns") || !readNumber(in, 0, 1000000, turns) || !atEnd(in)) return false;
+    spec.source = LevelSource::number(static_cast<int>(level));
+    spec.seed = static_cast<std::uint32_t>(seed);
+    spec.strategy = *parseStrategy(strategy);
+    spec.turnCap = static_cast<int>(turns);
+    return true;
+}
+
+}  // namespace
+
+bool writeRecording(const std::string& path, const std::vector<RecordedGame>& games, std::string& error) {
+    std::ofstream out(path, std::ios::trunc);
+    out << kHeader << '\n';
+    for (const RecordedGame& game : games) {
+        out << "game level " << game.spec.source.level << " seed " << game.spec.seed << " strategy "
+            << strategyName(game.spec.strategy) << " turns " << game.spec.turnCap << '\n';
+        if (!game.spec.source.file.empty()) out << "file " << game.spec.source.file << '\n';
+        for (const TapRecord& tap : game.taps) out << "tap " << tap.frame << ' ' << tap.tag << '\n';
+        out << "end\n";
+    }
+    out.flush();
+    if (!out) {
+        error = path + ": cannot write the recording";
+        return false;
+    }
+    return true;
+}
+
+bool readRecording(const std::string& path, std::vector<RecordedGame>& games, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = path + ": cannot read the recording";
+        return false;
+    }
+    std::vector<RecordedGame> read;
+    bool inGame = false;
+    std::string line;
+    int number = 0;
+    auto fail = [&](const std::string& why) {
+        error = path + ":" + std::to_string(number) + ": " + why;
+        return false;
+    };
+    while (std::getline(in, line)) {
+        ++number;
+        if (number == 1) {
+            if (line != kHeader) return fail("not a tap recording (the first line must be \"" + std::string(kHeader) + "\")");
+            continue;
+        }
+        std::istringstream words(line);
+        std::string keyword;
+        if (!(words >> keyword)) continue;  // blank line
+        if (keyword == "game") {
+            if (inGame) return fail("a game starts before the previous one ended");
+            read.emplace_back();
+            if (!parseGame(words, read.back().spec))
+                return fail("expected \"game level N seed S strategy random|largest|greedy turns T\"");
+            inGame = true;
+        } else if (keyword == "file" && inGame && read.back().taps.empty() && read.back().spec.source.file.empty()) {
+            std::string file = line.substr(line.find("file") + 5);
+            if (file.empty()) return fail("the file line names no file");
+            read.back().spec.source.file = file;
+        } else if (keyword == "tap" && inGame) {
+            long long frame = 0, tag = 0;
+            if (!readNumber(words, 1, std::numeric_limits<unsigned>::max(), frame) || !readNumber(words, 0, 200, tag) ||
+                !atEnd(words))
+                return fail("expected \"tap FRAME TAG\"");
+            if (!read.back().taps.empty() && frame <= read.back().taps.back().frame)
+                return fail("tap frames must rise");
+            read.back().taps.push_back({static_cast<unsigned>(frame), static_cast<int>(tag)});
+        } else if (keyword == "end" && inGame && atEnd(words)) {
+            inGame = false;
+        } else {
+            return fail("unexpected line \"" + line + "\"");
+        }
+    }
+    if (number == 0) return fail("the file is empty");
+    if (inGame) return fail("the last game has no \"end\" line");
+    games = std::move(read);
+    return true;
+}
+
+}  // namespace play

@@ -1,0 +1,47 @@
+// TapRecording: the taps of played games with the frame each went down in, written to and read from a
+// small text file so that a game can be replayed frame by frame:
+//   tilepop taps 1
+//   game level 12 seed 7 strategy greedy turns 200
+//   file /path/to/level.tmx          (only for a game played from a level file)
+//   tap 245 23                       (frame, cell tag)
+//   end
+// Reading reports the first bad line with its number and keeps nothing of a bad file.
+// Depends on LevelSource and Strategy.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/play/Bot.h"
+#include "tools/play/PlayHarness.h"
+
+namespace play {
+
+struct TapRecord {
+    unsigned frame = 0;  // the game's frame counter when the finger went down
+    int tag = 0;
+
+    bool operator==(const TapRecord&) const = default;
+};
+
+// What a game is played with.
+struct GameSpec {
+    LevelSource source;
+    std::uint32_t seed = 1;
+    Strategy strategy = Strategy::Random;
+    int turnCap = 200;
+};
+
+struct RecordedGame {
+    GameSpec spec;
+    std::vector<TapRecord> taps;
+};
+
+// Writes the games; false with a reason in error when the file cannot be written.
+bool writeRecording(const std::string& path, const std::vector<RecordedGame>& games, std::string& error);
+// Reads the games; false with the file, line number and reason in error when the file is unreadable or
+// not a recording.
+bool readRecording(const std::string& path, std::vector<RecordedGame>& games, std::string& error);
+
+}  // namespace play
