@@ -116,7 +116,10 @@ bool readRecording(const std::string& path, std::vector<RecordedGame>& games, st
             return fail("unexpected line \"" + line + "\"");
         }
     }
-    if (number == 0) return fail("the file is empty");
+    if (number == 0) {
+        error = path + ": the file is empty";
+        return false;
+    }
     if (inGame) return fail("the last game has no \"end\" line");
     games = std::move(read);
     return true;

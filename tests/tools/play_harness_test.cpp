@@ -1,0 +1,255 @@
+// The play library on the real level screen: the harness opens built levels and level files headless,
+// the board reads back as the layers hold it, the invariant checker finds planted faults, the bot
+// chooses by its strategy, and tap recordings survive a round trip and refuse broken files.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "../engine/temp_directory.h"
+#include "Classes/PageData.h"
+#include "engine/base/Ref.h"
+#include "framework/vv.h"
+#include "tools/play/Bot.h"
+#include "tools/play/InvariantChecker.h"
+#include "tools/play/PlayHarness.h"
+#include "tools/play/TapRecording.h"
+
+namespace {
+
+using play::BoardSnapshot;
+using play::LevelSource;
+using play::PlayHarness;
+
+const std::string kFixed = PROJECT_TEST_DATA_DIR "/tools/play/fixed4.tmx";
+const std::string kRefused = PROJECT_TEST_DATA_DIR "/game/levelstart/tiled/too_many_goals.tmx";
+
+// One harness for the whole program: the framework's services are process-wide.
+PlayHarness* harness = nullptr;
+
+class HarnessEnvironment : public testing::Environment {
+public:
+    void SetUp() override { harness = new PlayHarness(PROJECT_RESOURCES_DIR); }
+    void TearDown() override {
+        delete harness;
+        harness = nullptr;
+    }
+};
+testing::Environment* const kHarness = testing::AddGlobalTestEnvironment(new HarnessEnvironment);
+
+// A sprite of the level screen's pieces, as the board model makes them.
+VVSprite* pieceSprite(int code) {
+    VVSprite* sprite = VVSprite::create("p10-01.png");
+    sprite->setUserData(code);
+    return sprite;
+}
+
+TEST(PlayHarness, OpensBuiltLevelsAndFilesUntilInputOpens) {
+    for (const LevelSource& source : {LevelSource::number(1), LevelSource::number(23), LevelSource::path(kFixed)}) {
+        SCOPED_TRACE(source.describe());
+        ASSERT_TRUE(harness->open(source, 5)) << harness->error();
+        EXPECT_TRUE(harness->page()->inputOpen);
+        EXPECT_GT(harness->frame(), 60u);  // the opening animation ran
+        EXPECT_TRUE(std::all_of(PageData::getInstance()->guidePending.begin(),
+                                PageData::getInstance()->guidePending.end(), [](auto flag) { return flag == 0; }));
+        const BoardSnapshot board = harness->board();
+        EXPECT_EQ(board.width, static_cast<int>(harness->page()->levelData.mapSize.width));
+        EXPECT_TRUE(play::InvariantChecker::checkBoard(*harness->page()).empty());
+    }
+    EXPECT_EQ(LevelSource::path(kFixed).level, 0);
+    EXPECT_EQ(LevelSource::path("/x/TiledMap17.tmx").level, 17);
+    EXPECT_EQ(LevelSource::path("/x/TiledMap151.tmx").level, 0);
+}
+
+TEST(PlayHarness, SameSeedSameBoardOtherSeedOtherBoard) {
+    ASSERT_TRUE(harness->open(LevelSource::number(23), 11));
+    const BoardSnapshot first = harness->board();
+    const unsigned frames = harness->frame();
+    ASSERT_TRUE(harness->open(LevelSource::number(23), 11));
+    EXPECT_EQ(harness->board(), first) << harness->board().text() << "\n" << first.text();
+    EXPECT_EQ(harness->frame(), frames);
+    ASSERT_TRUE(harness->open(LevelSource::number(23), 12));
+    EXPECT_NE(harness->board(), first);
+}
+
+TEST(PlayHarness, RefusedOrMissingLevelIsAnErrorAndTheNextGameStillOpens) {
+    for (const std::string& file : {kRefused, std::string("/no/such/folder/TiledMap7.tmx")}) {
+        EXPECT_FALSE(harness->open(LevelSource::path(file), 1));
+        EXPECT_NE(harness->error().find(file), std::string::npos) << harness->error();
+        EXPECT_EQ(harness->page(), nullptr);
+    }
+    EXPECT_TRUE(harness->open(LevelSource::path(kFixed), 1)) << harness->error();
+}
+
+TEST(BoardSnapshot, ReadsPiecesCoversAndHolesOfTheLayers) {
+    ASSERT_TRUE(harness->open(LevelSource::path(kFixed), 1)) << harness->error();
+    const BoardSnapshot board = harness->board();
+    EXPECT_EQ(board.text(),
+              "1 1 2 12\n"
+              "3 4 2 5/14\n"
+              "4 6 2 5\n"
+              "## 3 6 1\n");
+    EXPECT_TRUE(board.at(3).hole);
+    EXPECT_FALSE(board.contains(4));
+    EXPECT_FALSE(board.contains(80));
+    EXPECT_FALSE(board.contains(-1));
+}
+
+// Each case plants one fault in the board of the preset level (or none) and names what must be found.
+struct PlantedFault {
+    const char* name;
+    std::function<void(PageRun&)> plant;
+    const char* expected;  // a part of the one violation expected, "" for none
+};
+
+TEST(InvariantChecker, FindsEachPlantedBoardFault) {
+    const PlantedFault cases[] = {
+        {"untouched", [](PageRun&) {}, ""},
+        {"second piece in a cell",
+         [](PageRun& page) { page.pieceLayer->addChild(pieceSprite(1), 0, 21); }, "two sprites of the piece layer share cell 21"},
+        {"second cover in a cell",
+         [](PageRun& page) { page.coverLayer->addChild(pieceSprite(7), 0, 61); }, "two sprites of the cover layer share cell 61"},
+        {"piece on the hole", [](PageRun& page) { page.pieceLayer->addChild(pieceSprite(2), 0, 3); },
+         "stands on the hole cell 3"},
+        {"empty top cell", [](PageRun& page) { page.pieceLayer->removeChildByTag(40); },
+         "cell 40 (row 0, column 2) is empty"},
+        {"empty cell deep in a column", [](PageRun& page) { page.pieceLayer->removeChildByTag(23); },
+         "cell 23 (row 3, column 1) is empty"},
+        {"empty cell under wood", [](PageRun& page) { page.pieceLayer->removeChildByTag(62); }, ""},
+        {"empty cell under a lock", [](PageRun& page) { page.pieceLayer->removeChildByTag(63); }, ""},
+        {"leaving sprite left behind",
+         [](PageRun& page) { page.cellLayer->addChild(pieceSprite(4), 0, PageRun::kLeavingTag); },
+         "still carries the leaving tag"},
+    };
+    for (const PlantedFault& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(harness->open(LevelSource::path(kFixed), 1)) << harness->error();
+        c.plant(*harness->page());
+        const std::vector<std::string> found = play::InvariantChecker::checkBoard(*harness->page());
+        if (*c.expected == '\0') {
+            EXPECT_TRUE(found.empty()) << found.front();
+        } else {
+            ASSERT_EQ(found.size(), 1u) << (found.empty() ? "" : found.back());
+            EXPECT_NE(found.front().find(c.expected), std::string::npos) << found.front();
+        }
+    }
+}
+
+TEST(InvariantChecker, GoalsThatRiseAndTurnsThatNeverReopenInput) {
+    ASSERT_TRUE(harness->open(LevelSource::path(kFixed), 1)) << harness->error();
+    PageRun& page = *harness->page();
+    play::InvariantChecker checker;
+    checker.beforeTurn(page);
+    EXPECT_TRUE(checker.afterTurn(page, PlayHarness::Settled::InputOpen, 1).empty());
+    page.remainingGoals.goals[1] = 9;  // counted down: fine
+    EXPECT_TRUE(checker.afterTurn(page, PlayHarness::Settled::InputOpen, 1).empty());
+    checker.beforeTurn(page);
+    page.remainingGoals.goals[1] = 10;
+    page.remainingGoals.goals[12] = 1;
+    const std::vector<std::string> found = checker.afterTurn(page, PlayHarness::Settled::Stuck, 4);
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found[0].rfind("turn 4: input did not open again", 0), 0u) << found[0];
+    EXPECT_EQ(found[1], "turn 4: goal 1 rose from 9 to 10");
+    EXPECT_EQ(found[2], "turn 4: goal 12 appeared during the turn");
+}
+
+TEST(Bot, LegalTapsAreTheGroupsAndSpecialPiecesAndTheWorkingSetsStay) {
+    ASSERT_TRUE(harness->open(LevelSource::path(kFixed), 1)) << harness->error();
+    PageRun& page = *harness->page();
+    page.visitedSet = {77};
+    std::vector<int> tags;
+    for (const play::Move& move : play::legalMoves(page)) tags.push_back(move.tag);
+    EXPECT_EQ(tags, (std::vector<int>{0, 20, 40, 41, 42}));  // the lock keeps 61 and 62 apart
+    EXPECT_EQ(page.visitedSet, PageRun::TagSet{77});
+    EXPECT_TRUE(page.clearedGroup.empty());
+
+    // A sudoku bomb in place of the lone navy piece 22.
+    page.pieceLayer->removeChildByTag(22);
+    page.pieceLayer->addChild(pieceSprite(24), 0, 22);
+    const std::vector<play::Move> moves = play::legalMoves(page);
+    const auto bomb = std::find_if(moves.begin(), moves.end(), [](const play::Move& m) { return m.tag == 22; });
+    ASSERT_NE(bomb, moves.end());
+    EXPECT_EQ(bomb->cells, (std::set<int>{1, 2, 21, 22, 23, 41, 42, 43}));  // not the hole 3
+}
+
+TEST(Bot, EachStrategyChoosesItsTap) {
+    struct Case {
+        play::Strategy strategy;
+        std::set<int> allowed;
+    };
+    const Case cases[] = {
+        {play::Strategy::Largest, {40}},                 // three fuchsia beat two yellow
+        {play::Strategy::Greedy, {0}},                   // two yellow cells and two yellow goals
+        {play::Strategy::Random, {0, 20, 40, 41, 42}},   // any legal tap
+    };
+    ASSERT_TRUE(harness->open(LevelSource::path(kFixed), 1)) << harness->error();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(play::strategyName(c.strategy));
+        std::set<int> chosen;
+        for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+            play::Bot bot(c.strategy, seed);
+            vv_randSeed(99);
+            const std::uint32_t untouched = vv_rand();
+            vv_randSeed(99);
+            chosen.insert(*bot.choose(*harness->page()));
+            EXPECT_EQ(vv_rand(), untouched);  // the bot draws nothing from the game's generator
+        }
+        EXPECT_TRUE(std::includes(c.allowed.begin(), c.allowed.end(), chosen.begin(), chosen.end()));
+        if (c.strategy == play::Strategy::Random) {
+            EXPECT_GT(chosen.size(), 2u);
+        }
+    }
+}
+
+TEST(TapRecording, RoundTripOfGamesFromLevelsAndFiles) {
+    TempDirectory dir;
+    std::vector<play::RecordedGame> games = {
+        {{LevelSource::number(12), 7, play::Strategy::Greedy, 200}, {{245, 23}, {300, 44}}},
+        {{LevelSource::path("/some where/TiledMap3.tmx"), 4294967295u, play::Strategy::Random, 0}, {}},
+    };
+    std::string error;
+    ASSERT_TRUE(play::writeRecording(dir / "taps.txt", games, error)) << error;
+    std::vector<play::RecordedGame> read;
+    ASSERT_TRUE(play::readRecording(dir / "taps.txt", read, error)) << error;
+    ASSERT_EQ(read.size(), 2u);
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].spec.source.level, games[i].spec.source.level);
+        EXPECT_EQ(read[i].spec.source.file, games[i].spec.source.file);
+        EXPECT_EQ(read[i].spec.seed, games[i].spec.seed);
+        EXPECT_EQ(read[i].spec.strategy, games[i].spec.strategy);
+        EXPECT_EQ(read[i].spec.turnCap, games[i].spec.turnCap);
+        EXPECT_EQ(read[i].taps, games[i].taps);
+    }
+}
+
+TEST(TapRecording, BrokenFilesNameTheirLineAndKeepNothing) {
+    const std::string game = "tilepop taps 1\ngame level 3 seed 1 strategy random turns 9\n";
+    const std::pair<const char*, std::string> cases[] = {
+        {":1: not a tap recording", "taps\n"},
+        {"bad.txt: the file is empty", ""},
+        {":2: expected \"game level", "tilepop taps 1\ngame level 151 seed 1 strategy random turns 9\n"},
+        {":2: expected \"game level", "tilepop taps 1\ngame level 3 seed 1 strategy clever turns 9\n"},
+        {":2: expected \"game level", "tilepop taps 1\ngame level 3 seed -1 strategy random turns 9\n"},
+        {":3: expected \"tap FRAME TAG\"", game + "tap 12\n"},
+        {":3: expected \"tap FRAME TAG\"", game + "tap 12 x\n"},
+        {":4: tap frames must rise", game + "tap 12 3\ntap 12 4\n"},
+        {":3: a game starts before", game + game.substr(15)},
+        {":2: unexpected line \"end\"", "tilepop taps 1\nend\ntap 1 1\n"},
+        {":3: the last game has no \"end\"", game + "tap 5 5\n"},
+    };
+    TempDirectory dir;
+    for (const auto& [expected, text] : cases) {
+        SCOPED_TRACE(text);
+        writeFile(dir.path() / "bad.txt", text);
+        std::vector<play::RecordedGame> read = {{}};
+        std::string error;
+        EXPECT_FALSE(play::readRecording(dir / "bad.txt", read, error));
+        EXPECT_NE(error.find(expected), std::string::npos) << error;
+        EXPECT_EQ(read.size(), 1u);
+    }
+    std::string error;
+    std::vector<play::RecordedGame> read;
+    EXPECT_FALSE(play::readRecording(dir / "none.txt", read, error));
+    EXPECT_NE(error.find("cannot read"), std::string::npos);
+}
+
+}  // namespace
