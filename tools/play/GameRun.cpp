@@ -69,10 +69,8 @@ GameResult runGame(PlayHarness& harness, const GameSpec& spec, const TapSource& 
         checker.beforeTurn(*harness.page());
         result.taps.push_back(*tap);
         harness.tap(tap->tag);
-        bool deadBeforeOpen = false;
-        const PlayHarness::Settled settled = harness.settle([&] { deadBeforeOpen = !hasLegalMove(*harness.page()); });
+        const PlayHarness::Settled settled = harness.settle();
         ++result.turns;
-        if (settled == PlayHarness::Settled::InputOpen && deadBeforeOpen) ++result.shuffles;
         for (std::string& problem : checker.afterTurn(*harness.page(), settled, result.turns))
             result.violations.push_back(std::move(problem));
         if (settled == PlayHarness::Settled::Stuck) break;
@@ -81,6 +79,7 @@ GameResult runGame(PlayHarness& harness, const GameSpec& spec, const TapSource& 
     result.moves = data->movesUsed;
     result.score = data->score;
     result.outcome = outcomeName(harness.page()->outcome);
+    result.shuffles = harness.page()->shuffleCount;
     result.frames = harness.frame();
     result.finalBoard = harness.board();
     return result;

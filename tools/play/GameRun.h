@@ -2,8 +2,8 @@
 // recorded taps, with the invariants checked after every settled turn. Its result prints as one JSON
 // line: {"level":N,"seed":S,"strategy":"...","moves":M,"score":P,"outcome":"won|lost|playing",
 // "turns":T,"shuffles":K,"frames":F,"violations":[...]}.
-// A shuffle is counted when the board has no legal tap in the frame before a turn reopens input (the
-// dead board the turn's end reshuffles). Depends on PlayHarness, InvariantChecker, Bot, TapRecording.
+// Shuffles are the level screen's own count of dead-board shuffles.
+// Depends on PlayHarness, InvariantChecker, Bot, TapRecording.
 #pragma once
 
 #include <string>

@@ -154,16 +154,20 @@ void PlayHarness::tap(int tag) {
     headless_->tap(page_->boardLayer->convertToWorldSpace(page_->TagConverPoint(tag)));
 }
 
-PlayHarness::Settled PlayHarness::settle(const std::function<void()>& beforeFrame) {
+PlayHarness::Settled PlayHarness::settle() {
     const bool done = headless_->runUntil(
-        [&] {
-            if (page_->inputOpen || page_->outcome != PageRun::Outcome::Playing) return true;
-            if (beforeFrame) beforeFrame();
-            return false;
-        },
-        kTurnFrameCap);
+        [this] { return page_->inputOpen || page_->outcome != PageRun::Outcome::Playing; }, kTurnFrameCap);
     if (!done) return Settled::Stuck;
-    return page_->outcome != PageRun::Outcome::Playing ? Settled::Ended : Settled::InputOpen;
+    if (page_->outcome == PageRun::Outcome::Playing) return Settled::InputOpen;
+    // The end-of-turn test of an earlier turn can end the level while a later turn is still under way:
+    // that turn's clearing, drop and refill run to their end before the board counts as settled.
+    headless_->runUntil(
+        [this] {
+            return page_->pendingDrops == 0 && page_->getNumberOfRunningActions() == 0 &&
+                   page_->pieceLayer->getNumberOfRunningActions() == 0;
+        },
+        kEndFrameCap);
+    return Settled::Ended;
 }
 
 void PlayHarness::runFrames(unsigned n) {

@@ -10,7 +10,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +43,7 @@ public:
     // Frames a turn may take before it counts as stuck (60 s of game time), and the opening's cap.
     static constexpr unsigned kTurnFrameCap = 3600;
     static constexpr unsigned kOpeningFrameCap = 1800;
+    static constexpr unsigned kEndFrameCap = 300;  // for the board to come to rest once the level ended
 
     enum class Settled { InputOpen, Ended, Stuck };
 
@@ -59,9 +59,9 @@ public:
     bool open(const LevelSource& source, std::uint32_t seed);
     // A tap on a cell through the touch path (down, one frame, up at the cell's screen point).
     void tap(int tag);
-    // Runs frames until input opens again or the level has ended, at most kTurnFrameCap; beforeFrame,
-    // when given, runs before each of those frames.
-    Settled settle(const std::function<void()>& beforeFrame = nullptr);
+    // Runs frames until input opens again or the level has ended, at most kTurnFrameCap; once the level
+    // has ended, until the turn's actions on the board have run out (at most kEndFrameCap more).
+    Settled settle();
     // Runs n frames.
     void runFrames(unsigned n);
 
