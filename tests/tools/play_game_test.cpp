@@ -1,0 +1,126 @@
+// Whole games on the real level screen: a tap clears its group and the refill closes the board, bot
+// games keep the invariants, a recorded game replays frame by frame to the same board, score and JSON
+// line (also through the recording file), and a replay whose tap comes too late says so.
+#include <gtest/gtest.h>
+
+#include "../engine/temp_directory.h"
+#include "Classes/PageData.h"
+#include "tools/play/GameRun.h"
+#include "tools/play/InvariantChecker.h"
+#include "tools/play/PlayHarness.h"
+#include "tools/play/TapRecording.h"
+
+namespace {
+
+using play::GameResult;
+using play::GameSpec;
+using play::LevelSource;
+using play::PlayHarness;
+using play::Strategy;
+
+const std::string kFixed = PROJECT_TEST_DATA_DIR "/tools/play/fixed4.tmx";
+
+PlayHarness* harness = nullptr;
+
+class HarnessEnvironment : public testing::Environment {
+public:
+    void SetUp() override { harness = new PlayHarness(PROJECT_RESOURCES_DIR); }
+    void TearDown() override {
+        delete harness;
+        harness = nullptr;
+    }
+};
+testing::Environment* const kHarness = testing::AddGlobalTestEnvironment(new HarnessEnvironment);
+
+TEST(PlayGame, ATapClearsTheGroupAndTheRefillClosesTheBoard) {
+    ASSERT_TRUE(harness->open(LevelSource::path(kFixed), 1)) << harness->error();
+    const play::BoardSnapshot before = harness->board();
+    play::InvariantChecker checker;
+    checker.beforeTurn(*harness->page());
+    const unsigned frame = harness->frame();
+    harness->tap(20);
+    ASSERT_EQ(harness->settle(), PlayHarness::Settled::InputOpen);
+    EXPECT_GE(harness->frame(), frame + 36);  // the turn reset comes 0.6 s after the clear
+    EXPECT_TRUE(checker.afterTurn(*harness->page(), PlayHarness::Settled::InputOpen, 1).empty());
+    EXPECT_EQ(PageData::getInstance()->movesUsed, 1);
+    EXPECT_EQ(harness->page()->remainingGoals.getGoalQuantityByType(1), 8);
+    const play::BoardSnapshot after = harness->board();
+    for (int tag : {0, 20}) {
+        const int piece = after.at(tag).piece;
+        EXPECT_TRUE(piece == 1 || piece == 2) << tag << ": " << piece;  // the level's new-piece colours
+    }
+    for (int tag : {40, 41, 42, 1, 21, 60, 61, 62}) EXPECT_EQ(after.at(tag), before.at(tag)) << tag;
+
+    // A lone piece clears nothing: no move, no change, input stays open.
+    harness->tap(1);
+    EXPECT_EQ(harness->settle(), PlayHarness::Settled::InputOpen);
+    EXPECT_EQ(harness->board(), after);
+    EXPECT_EQ(PageData::getInstance()->movesUsed, 1);
+}
+
+TEST(PlayGame, BotGamesKeepTheInvariantsAndReplayToTheSameGame) {
+    const GameSpec cases[] = {
+        {LevelSource::path(kFixed), 3, Strategy::Random, 30},
+        {LevelSource::number(1), 4, Strategy::Greedy, 12},
+        {LevelSource::number(23), 5, Strategy::Random, 40},
+        {LevelSource::number(77), 6, Strategy::Largest, 10},
+    };
+    TempDirectory dir;
+    for (const GameSpec& spec : cases) {
+        SCOPED_TRACE(spec.source.describe());
+        const GameResult played = play::playGame(*harness, spec);
+        EXPECT_TRUE(played.violations.empty()) << played.jsonLine();
+        EXPECT_GT(played.turns, 0);
+        EXPECT_EQ(played.taps.size(), static_cast<std::size_t>(played.turns));
+
+        const GameResult again = play::replayGame(*harness, {spec, played.taps});
+        EXPECT_EQ(again.jsonLine(), played.jsonLine());
+        EXPECT_EQ(again.finalBoard, played.finalBoard) << again.finalBoard.text() << "\n" << played.finalBoard.text();
+
+        std::string error;
+        std::vector<play::RecordedGame> read;
+        ASSERT_TRUE(play::writeRecording(dir / "taps.txt", {{spec, played.taps}}, error)) << error;
+        ASSERT_TRUE(play::readRecording(dir / "taps.txt", read, error)) << error;
+        ASSERT_EQ(read.size(), 1u);
+        const GameResult fromFile = play::replayGame(*harness, read.front());
+        EXPECT_EQ(fromFile.jsonLine(), played.jsonLine());
+        EXPECT_EQ(fromFile.finalBoard, played.finalBoard);
+    }
+}
+
+TEST(PlayGame, AReplayedTapThatComesTooLateIsAViolation) {
+    const GameSpec spec{LevelSource::path(kFixed), 3, Strategy::Random, 5};
+    const GameResult played = play::playGame(*harness, spec);
+    ASSERT_GE(played.taps.size(), 2u);
+    std::vector<play::TapRecord> taps = played.taps;
+    taps[1].frame = taps[0].frame + 1;  // inside the first turn
+    const GameResult replayed = play::replayGame(*harness, {spec, taps});
+    ASSERT_EQ(replayed.violations.size(), 1u);
+    EXPECT_NE(replayed.violations[0].find("tap 2 was due at frame"), std::string::npos) << replayed.violations[0];
+    EXPECT_EQ(replayed.turns, 1);
+}
+
+TEST(PlayGame, JsonLineOfAResult) {
+    GameResult result;
+    result.spec = {LevelSource::number(12), 7, Strategy::Greedy, 100};
+    result.moves = 3;
+    result.score = 900;
+    result.outcome = "won";
+    result.turns = 4;
+    result.shuffles = 1;
+    result.frames = 512;
+    result.violations = {"turn 2: \"x\"\\y", "line\nbreak"};
+    EXPECT_EQ(result.jsonLine(),
+              "{\"level\":12,\"seed\":7,\"strategy\":\"greedy\",\"moves\":3,\"score\":900,\"outcome\":\"won\","
+              "\"turns\":4,\"shuffles\":1,\"frames\":512,\"violations\":[\"turn 2: \\\"x\\\"\\\\y\",\"line\\u000abreak\"]}");
+}
+
+TEST(PlayGame, ALevelThatCannotOpenIsReportedAsAViolation) {
+    const GameResult result =
+        play::playGame(*harness, {LevelSource::path("/no/such/TiledMap9.tmx"), 1, Strategy::Random, 5});
+    ASSERT_EQ(result.violations.size(), 1u);
+    EXPECT_NE(result.violations[0].find("/no/such/TiledMap9.tmx"), std::string::npos);
+    EXPECT_EQ(result.turns, 0);
+}
+
+}  // namespace
