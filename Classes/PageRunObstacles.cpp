@@ -194,3 +194,7 @@ void PageRun::endOfDrop() {
             engine::RemoveSelf::create()));
     }
 }
+
+int PageRun::CreateToy() const {
+    return 0;
+}
