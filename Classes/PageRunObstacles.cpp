@@ -13,11 +13,9 @@
 
 namespace {
 
-constexpr int kCodeBubble = 7, kFirstToy = 8, kLastToy = 11, kCodeIce = 13, kCodeLock = 14,
-              kCodeNutWall = 21;
+constexpr int kCodeBubble = 7, kFirstToy = 8, kLastToy = 11, kCodeIce = 13, kCodeLock = 14, kCodeNutWall = 21;
 constexpr int kIceChance = 15;  // in 100, per candidate cell
-constexpr float kHammerDelay = 1.5f, kRowSweepStep = 0.15f, kColumnSweepStart = 0.5f,
-                kColumnSweepStep = 0.1f;
+constexpr float kHammerDelay = 1.5f, kRowSweepStep = 0.15f, kColumnSweepStart = 0.5f, kColumnSweepStep = 0.1f;
 constexpr float kToyWait = 0.1f, kToyFlight = 0.45f, kIconPulse = 0.05f, kIconPulseScale = 1.1f;
 constexpr const char* kNutParticle = "parts/ice.plist";
 constexpr const char* kNutParticleImage = "parts/p9-09.png";
@@ -136,7 +134,8 @@ engine::FiniteTimeAction* PageRun::ToyAnimation(engine::Node* toy) {
 
 int PageRun::is_CreateIce(const CellSet& cells) const {
     if (!levelData.iceGrows) return 0;
-    return std::none_of(cells.begin(), cells.end(), [](const auto& entry) { return entry.second == kCodeIce; })
+    return std::none_of(cells.begin(), cells.end(),
+                        [](const auto& entry) { return entry.second == kCodeIce; })
                ? 1
                : 0;
 }
@@ -193,8 +192,4 @@ void PageRun::endOfDrop() {
             engine::Spawn::create(ToyAnimation(toy), engine::CallFunc::create(closeUp)),
             engine::RemoveSelf::create()));
     }
-}
-
-int PageRun::CreateToy() const {
-    return 0;
 }

@@ -54,6 +54,7 @@ int toysStanding(const PageRun* page) {
 class Obstacles : public LevelScreen {
 protected:
     PageRun* play(const std::string& file, std::uint32_t seed) {
+        PageData::getInstance()->movesUsed = PageData::getInstance()->score = 0;
         PageRun* page = open(kLevels + file, seed);
         EXPECT_NE(page, nullptr);
         if (!page) return nullptr;
@@ -101,9 +102,11 @@ TEST_P(NutWallHits, LosesOneNutPerHitAndGoesOnTheHitAfterTheLast) {
         }
         EXPECT_EQ(page->remainingGoals.getGoalQuantityByType(kCodeNutWall), 1);
     }
-    turn(page, tapped);
+    tapCell(page, tapped);  // the last hit meets the goal: the level ends, input stays closed
+    run(120);
+    EXPECT_EQ(moves(), param.nuts + 1);
     EXPECT_EQ(wall->getParent(), nullptr) << "cleared on hit " << param.nuts + 1;
-    EXPECT_EQ(codeIn(page->pieceLayer, wallCell), -1);
+    EXPECT_EQ(codeIn(page->pieceLayer, wallCell), 5) << "the piece above it fell into its cell";
     EXPECT_EQ(page->remainingGoals.getGoalQuantityByType(kCodeNutWall), 0);
     EXPECT_EQ(page->outcome, PageRun::Outcome::Won);
 }
@@ -331,28 +334,54 @@ TEST_F(Obstacles, BottomToysLeaveTogetherExceptALockedOne) {
     EXPECT_EQ(page->outcome, PageRun::Outcome::Playing);
 }
 
-// A cell whose piece has a same-coloured open neighbour, or -1.
+// The open, same-coloured group of a cell (edge neighbours, no lock on either side).
+std::set<int> groupOf(PageRun* page, int tag) {
+    const engine::Size size = page->levelData.getMapSize();
+    const int code = codeIn(page->pieceLayer, tag);
+    std::set<int> group;
+    if (code < 1 || code > 6) return group;
+    std::vector<int> open = {tag};
+    while (!open.empty()) {
+        const int cell = open.back();
+        open.pop_back();
+        if (group.contains(cell) || codeIn(page->coverLayer, cell) == kCodeLock) continue;
+        group.insert(cell);
+        for (int next : {cell - 1, cell + 1, cell - 20, cell + 20}) {
+            if (next >= 0 && next % 20 < size.height && next / 20 < size.width &&
+                codeIn(page->pieceLayer, next) == code)
+                open.push_back(next);
+        }
+    }
+    return group;
+}
+
+// A cell to tap: groups that leave no special piece (2 to 4 cells) first, then the lowest cell in the
+// column of the toy on the board, so that the toy comes down; -1 when no group is left.
 int tappable(PageRun* page) {
     const engine::Size size = page->levelData.getMapSize();
+    int toyColumn = -1, best = -1, bestRank = -1;
+    for (engine::Node* child : page->pieceLayer->getChildren()) {
+        if (child->getTag() != PageRun::kLeavingTag && isToy(codeOf(child))) toyColumn = child->getTag() / 20;
+    }
     for (int column = 0; column < static_cast<int>(size.width); ++column) {
         for (int row = 0; row < static_cast<int>(size.height); ++row) {
-            const int tag = tagAt(row, column), code = codeIn(page->pieceLayer, tag);
-            if (code < 1 || code > 6 || codeIn(page->coverLayer, tag) == kCodeLock) continue;
-            for (int neighbour : {tag + 1, tag + 20}) {
-                if (neighbour % 20 < size.height && neighbour / 20 < size.width &&
-                    codeIn(page->pieceLayer, neighbour) == code &&
-                    codeIn(page->coverLayer, neighbour) != kCodeLock)
-                    return tag;
+            const int tag = tagAt(row, column);
+            const std::size_t cells = groupOf(page, tag).size();
+            if (cells < 2) continue;
+            const int rank = (cells <= 4 ? 100 : 0) + (column == toyColumn ? 10 + row : 0);
+            if (rank > bestRank) {
+                best = tag;
+                bestRank = rank;
             }
         }
     }
-    return -1;
+    return best;
 }
 
 // The refill of a toy level brings a toy only while none is on the board: after every turn the toys
 // standing match the count, and there is never more than one.
 TEST_F(Obstacles, RefillBringsOneToyAtATime) {
-    PageRun* page = play("toy_refill.tmx", 3);
+    PageRun* page = play("toy_refill.tmx", 1);
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(page->toysOnBoard, 0);
     std::vector<engine::RefPtr<engine::Node>> toysMade;  // kept alive so that no address comes back
