@@ -7,33 +7,25 @@
 // drop (SquareDrop), the HUD (getSameGoalPosition) and the end-of-turn test. Engine thread only.
 #include <algorithm>
 
+#include "Classes/CellCode.h"
 #include "Classes/PageRun.h"
 #include "engine/action/Actions.h"
 #include "framework/vv.h"
 
+using namespace cellcode;
+
 namespace {
 
-constexpr int kCodeBubble = 7, kFirstToy = 8, kLastToy = 11, kCodeIce = 13, kCodeLock = 14, kCodeNutWall = 21;
 constexpr int kIceChance = 15;  // in 100, per candidate cell
 constexpr float kHammerDelay = 1.5f, kRowSweepStep = 0.15f, kColumnSweepStart = 0.5f, kColumnSweepStep = 0.1f;
 constexpr float kToyWait = 0.1f, kToyFlight = 0.45f, kIconPulse = 0.05f, kIconPulseScale = 1.1f;
 constexpr const char* kNutParticle = "parts/ice.plist";
 constexpr const char* kNutParticleImage = "parts/p9-09.png";
 
-int codeOf(const engine::Node* sprite) {
-    return static_cast<int>(sprite->getUserData());
-}
-bool isColour(int code) {
-    return code >= 1 && code <= 6;
-}
-bool isToy(int code) {
-    return code >= kFirstToy && code <= kLastToy;
-}
-
 }  // namespace
 
 int PageRun::NutWall(int code, engine::Node* sprite) {
-    if (!sprite || code != kCodeNutWall) return 1;  // no nut wall: it enters like any other piece
+    if (!sprite || code != kNutWall) return 1;  // no nut wall: it enters like any other piece
     const int tag = sprite->getTag();
     const auto entry = nutWallHits.find(tag);
     const int nuts = entry == nutWallHits.end() ? 0 : entry->second;
@@ -52,7 +44,7 @@ int PageRun::NutWall(int code, engine::Node* sprite) {
         for (int below = height - 1; below >= row; --below) {
             const int cell = ColandRowChangeTag(below, column);
             const engine::Node* cover = coverLayer->getChildByTag(cell);
-            if (pieceLayer->getChildByTag(cell) || (cover && codeOf(cover) != kCodeBubble)) ++filled;
+            if (pieceLayer->getChildByTag(cell) || (cover && codeOf(cover) != kBubble)) ++filled;
         }
         delay = kColumnSweepStart + kColumnSweepStep * static_cast<float>(filled);
     }
@@ -76,14 +68,14 @@ int PageRun::NutWall(int code, engine::Node* sprite) {
 }
 
 int PageRun::is_ToyModel() const {
-    for (int code = kFirstToy; code <= kLastToy; ++code) {
+    for (int code = kToyOne; code <= kToyFour; ++code) {
         if (remainingGoals.is_sameType(code)) return 1;
     }
     return 0;
 }
 
 int PageRun::CreateToy() const {
-    for (int code = kFirstToy; code <= kLastToy; ++code) {
+    for (int code = kToyOne; code <= kToyFour; ++code) {
         if (remainingGoals.getGoalQuantityByType(code) > 0) return code;
     }
     return 0;
@@ -103,7 +95,7 @@ PageRun::CellSet PageRun::getLastRowToy() {
             const int code = codeOf(piece);
             if (!isToy(code)) break;
             const engine::Node* cover = coverLayer->getChildByTag(tag);
-            if (cover && codeOf(cover) == kCodeLock) continue;
+            if (cover && codeOf(cover) == kLock) continue;
             toys.emplace(tag, code);
         }
     }
@@ -135,7 +127,7 @@ engine::FiniteTimeAction* PageRun::ToyAnimation(engine::Node* toy) {
 int PageRun::is_CreateIce(const CellSet& cells) const {
     if (!levelData.iceGrows) return 0;
     return std::none_of(cells.begin(), cells.end(),
-                        [](const auto& entry) { return entry.second == kCodeIce; })
+                        [](const auto& entry) { return entry.second == kIce; })
                ? 1
                : 0;
 }
@@ -160,7 +152,7 @@ void PageRun::CreateIce(int tag) {
     VVSprite* ice = VVSprite::create("p9-10.png1");
     ice->setPosition(TagConverPoint(tag));
     ice->setTag(tag);
-    ice->setUserData(kCodeIce);
+    ice->setUserData(kIce);
     pieceLayer->addChild(ice);
 }
 
