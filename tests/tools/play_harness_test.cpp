@@ -7,6 +7,7 @@
 
 #include "../engine/temp_directory.h"
 #include "Classes/PageData.h"
+#include "engine/action/Actions.h"
 #include "engine/base/Ref.h"
 #include "framework/vv.h"
 #include "tools/play/Bot.h"
@@ -118,7 +119,14 @@ TEST(InvariantChecker, FindsEachPlantedBoardFault) {
         {"empty cell under a lock", [](PageRun& page) { page.pieceLayer->removeChildByTag(63); }, ""},
         {"leaving sprite left behind",
          [](PageRun& page) { page.cellLayer->addChild(pieceSprite(4), 0, PageRun::kLeavingTag); },
-         "still carries the leaving tag"},
+         "carries the leaving tag but is going nowhere"},
+        {"leaving sprite on its way out",
+         [](PageRun& page) {
+             VVSprite* toy = pieceSprite(8);
+             page.pieceLayer->addChild(toy, 0, PageRun::kLeavingTag);
+             toy->runAction(engine::Sequence::create(engine::DelayTime::create(1), engine::RemoveSelf::create()));
+         },
+         ""},
     };
     for (const PlantedFault& c : cases) {
         SCOPED_TRACE(c.name);

@@ -24,8 +24,11 @@ void checkLayer(const PageRun& page, const engine::Layer* layer, const char* nam
     for (const engine::Node* child : layer->getChildren()) {
         const int tag = child->getTag();
         if (tag == PageRun::kLeavingTag) {
-            out.push_back(std::string("a sprite of the ") + name + " layer (code " + std::to_string(codeOf(child)) +
-                          ") still carries the leaving tag");
+            // One still on its way out (a toy's flight can outlast a turn) is not left behind.
+            if (child->getNumberOfRunningActions() == 0) {
+                out.push_back(std::string("a sprite of the ") + name + " layer (code " +
+                              std::to_string(codeOf(child)) + ") carries the leaving tag but is going nowhere");
+            }
             continue;
         }
         if (!board.contains(tag)) continue;

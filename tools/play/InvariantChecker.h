@@ -1,7 +1,8 @@
 // InvariantChecker: the rules every settled turn must keep, checked on the level screen's layers after
 // each turn. Board rules: no two sprites of the piece layer or of the cover layer share a cell; no
 // sprite stands on a hole; every cell without a blocker (codes 12, 13, 15-21 or a lock cover) above it
-// in its column holds a piece; no sprite tagged as leaving (2147483647) is left in the board layers.
+// in its column holds a piece; no sprite tagged as leaving (2147483647) is left in the board layers
+// with no action of its own to take it away.
 // Turn rules: no goal quantity rises; the turn reopens input or ends the level.
 // Violations are readable sentences. Depends on PageRun and the harness's settle result.
 #pragma once
