@@ -81,6 +81,17 @@ TEST(PlayHarness, RefusedOrMissingLevelIsAnErrorAndTheNextGameStillOpens) {
     EXPECT_TRUE(harness->open(LevelSource::path(kFixed), 1)) << harness->error();
 }
 
+TEST(PlayHarness, ATurnThatNeverReopensInputIsReportedAfterTheFrameCap) {
+    ASSERT_TRUE(harness->open(LevelSource::path(kFixed), 1)) << harness->error();
+    harness->page()->inputOpen = false;  // as a turn whose end never comes
+    const unsigned frame = harness->frame();
+    EXPECT_EQ(harness->settle(), PlayHarness::Settled::Stuck);
+    EXPECT_EQ(harness->frame(), frame + PlayHarness::kTurnFrameCap);
+    harness->page()->inputOpen = true;
+    EXPECT_EQ(harness->settle(), PlayHarness::Settled::InputOpen);
+    EXPECT_EQ(harness->frame(), frame + PlayHarness::kTurnFrameCap);
+}
+
 TEST(BoardSnapshot, ReadsPiecesCoversAndHolesOfTheLayers) {
     ASSERT_TRUE(harness->open(LevelSource::path(kFixed), 1)) << harness->error();
     const BoardSnapshot board = harness->board();
