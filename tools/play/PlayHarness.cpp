@@ -38,7 +38,9 @@ int levelNumberOfFile(const std::string& file) {
 }  // namespace
 
 LevelSource LevelSource::path(const std::string& file) {
-    return {levelNumberOfFile(file), file};
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, error);
+    return {levelNumberOfFile(file), error ? file : absolute.string()};
 }
 
 std::string LevelSource::describe() const {
@@ -126,7 +128,7 @@ bool PlayHarness::open(const LevelSource& source, std::uint32_t seed) {
 
     vv_randSeed(seed);
     VVScene* scene = source.file.empty() ? PageRun::createScene()
-                                         : PageRun::createSceneWithFile(std::filesystem::absolute(source.file).string());
+                                         : PageRun::createSceneWithFile(source.file);
     if (!scene) {
         error_ = source.describe() + ": the level screen could not be made";
         return false;

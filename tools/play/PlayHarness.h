@@ -28,7 +28,8 @@ class VVScene;
 namespace play {
 
 // Where a game's level comes from: a level number (1-150, "tiled/TiledMap<N>.tmx" of the resources) or
-// a level file's path (level then is the number in a "TiledMap<N>.tmx" name, else 0).
+// a level file's path, kept absolute so that a recording replays from any folder (level then is the
+// number in a "TiledMap<N>.tmx" name, else 0).
 struct LevelSource {
     int level = 0;
     std::string file;
