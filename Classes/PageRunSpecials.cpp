@@ -113,10 +113,13 @@ void join(PageRun::CellSet& cells, const PageRun::CellSet& more) {
 // The colour sequence's end, once the last new bomb has gone off: the bomb group's pieces leave, then
 // the drop, the refill, and the turn's end as the clearing routine makes it.
 void finishColourCombination(PageRun& page) {
-    join(page.combinationLeftovers, page.bombGroup);
+    // Members still on the board leave quietly and score like every other removed cell.
+    PageRun::CellSet members;
     for (const auto& [tag, code] : page.bombGroup) {
-        if (engine::Node* member = page.pieceLayer->getChildByTag(tag)) member->removeFromParent();
+        if (page.pieceLayer->getChildByTag(tag)) members.emplace(tag, code);
     }
+    page.sameColorBombExplosion(members);
+    join(page.combinationLeftovers, page.bombGroup);
     vv_scheduleActionOnce(&page, kDropAfter, [&page](float) {
         PageRun::CellSet leftovers;
         leftovers.swap(page.combinationLeftovers);
