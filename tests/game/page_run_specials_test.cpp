@@ -127,6 +127,38 @@ protected:
     std::map<int, engine::RefPtr<engine::Node>> pieces_, covers_;  // the laid sprites by cell
 };
 
+TEST_F(Specials, BombGroupIsEverySpecialEdgeConnectedToTheTappedOne) {
+    struct Case {
+        const char* name;
+        std::initializer_list<std::pair<int, char>> specials;
+        int tapped;
+        PageRun::CellSet group;
+    } cases[] = {
+        {"a lone special leaves the group empty", {{tagAt(3, 3), 'V'}}, tagAt(3, 3), {}},
+        {"two side by side", {{tagAt(3, 3), 'V'}, {tagAt(3, 4), 'H'}}, tagAt(3, 3),
+         {{tagAt(3, 3), 22}, {tagAt(3, 4), 23}}},
+        {"a chain with bends",
+         {{tagAt(3, 3), 'V'}, {tagAt(3, 4), 'H'}, {tagAt(4, 4), 'S'}, {tagAt(5, 4), 'a'}, {tagAt(5, 3), 'c'}},
+         tagAt(5, 3),
+         {{tagAt(3, 3), 22}, {tagAt(3, 4), 23}, {tagAt(4, 4), 24}, {tagAt(5, 4), 25}, {tagAt(5, 3), 27}}},
+        {"diagonal neighbours do not join", {{tagAt(3, 3), 'V'}, {tagAt(4, 4), 'S'}}, tagAt(3, 3), {}},
+        {"a piece between breaks the chain", {{tagAt(3, 3), 'V'}, {tagAt(3, 5), 'S'}}, tagAt(3, 3), {}},
+        {"along the top and left edges", {{tagAt(0, 0), 'S'}, {tagAt(1, 0), 'H'}, {tagAt(0, 6), 'V'}},
+         tagAt(0, 0), {{tagAt(0, 0), 24}, {tagAt(1, 0), 23}}},
+        {"along the bottom and right edges", {{tagAt(6, 6), 'S'}, {tagAt(6, 5), 'b'}, {tagAt(5, 6), 'V'}},
+         tagAt(6, 6), {{tagAt(6, 6), 24}, {tagAt(6, 5), 26}, {tagAt(5, 6), 22}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageRun* page = lay(with(stripes(), c.specials));
+        ASSERT_NE(page, nullptr);
+        page->BombCombination(c.tapped, codeOf(page->pieceLayer->getChildByTag(c.tapped)));
+        EXPECT_EQ(page->bombGroup, c.group);
+        page->bombGroup.clear();
+        page->visitedSet.clear();
+    }
+}
+
 TEST_F(Specials, EachEffectTakesItsCellsThroughTheTap) {
     // Expected grids: 'x' the piece left, 'u' the lock left and its piece stayed, '.' all stayed.
     struct Case {
