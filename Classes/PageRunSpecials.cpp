@@ -279,85 +279,85 @@ PageRun::CellSet PageRun::FullSceneBomb(int /*tag*/) {
 void PageRun::BombEffect(int tag, int code) {
     const int row = tag % kTagStride, column = tag / kTagStride;
     switch (code) {
-    case kCodeVertical: {
-        CellSet cells = VerticalDelete(tag);
-        VerticalAnimation(tag);
-        DrawGameInterface(cells);
-        break;
-    }
-    case kCodeHorizontal: {
-        CellSet cells = HorizontalDelete(tag);
-        HorizontaAnimation(tag);
-        DrawGameInterface(cells);
-        break;
-    }
-    case kCodeSudoku: {
-        CellSet cells = SudokuDelete(tag, 3);
-        playSound("bomb_sudoku.mp3");
-        SudokuAnimation(tag);
-        DrawGameInterface(cells);
-        break;
-    }
-    case kCodeCross: {
-        CellSet cells = HorizontalDelete(tag);
-        join(cells, VerticalDelete(tag));
-        HorizontaAnimation(tag);
-        VerticalAnimation(tag);
-        DrawGameInterface(cells);
-        break;
-    }
-    case kCodeThreeLines: {
-        CellSet cells = HorizontalDelete(tag);
-        join(cells, VerticalDelete(tag));
-        HorizontaAnimation(tag);
-        VerticalAnimation(tag);
-        // The row above, the column to the left, the row below, the column to the right, where they are.
-        const struct {
-            bool exists;
-            int cell;
-            bool isRow;
-        } lines[] = {
-            {onBoard(*this, row - 1, column), tag - 1, true},
-            {onBoard(*this, row, column - 1), tag - kTagStride, false},
-            {onBoard(*this, row + 1, column), tag + 1, true},
-            {onBoard(*this, row, column + 1), tag + kTagStride, false},
-        };
-        for (const auto& line : lines) {
-            if (!line.exists) continue;
-            join(cells, line.isRow ? HorizontalDelete(line.cell) : VerticalDelete(line.cell));
-            HorizontaAnimation(line.cell);
-            VerticalAnimation(line.cell);
-        }
-        DrawGameInterface(cells);
-        break;
-    }
-    case kCodeDoubleSudoku: {
-        CellSet cells = SudokuDelete(tag, 5);
-        // Members beyond the block are gathered into the tapped cell and hidden like the others: they
-        // leave with the block instead of staying hidden on the board.
-        join(cells, bombGroup);
-        TwoSudokuAnimation(tag, cells);
-        break;
-    }
-    case kCodeFullScene: {
-        CellSet cells = FullSceneBomb(tag);
-        vv_scheduleActionOnce(this, kFullSceneDelay, [this, cells](float) {
-            playSound("full_screen_bomb.wav");
+        case kCodeVertical: {
+            CellSet cells = VerticalDelete(tag);
+            VerticalAnimation(tag);
             DrawGameInterface(cells);
-        });
-        break;
-    }
-    case kCodeColourLine:
-    case kCodeColourSudoku:
-        ColorBombGroup(SameColorBomb(tag, code), code);
-        break;
-    default:
-        if (isColourBomb(code)) {
-            CellSet cells = SameColorBomb(tag, code);
-            SameColorAnimation(tag, cells);
-            playSound("color_bomb.wav");
+            break;
         }
-        break;
+        case kCodeHorizontal: {
+            CellSet cells = HorizontalDelete(tag);
+            HorizontaAnimation(tag);
+            DrawGameInterface(cells);
+            break;
+        }
+        case kCodeSudoku: {
+            CellSet cells = SudokuDelete(tag, 3);
+            playSound("bomb_sudoku.mp3");
+            SudokuAnimation(tag);
+            DrawGameInterface(cells);
+            break;
+        }
+        case kCodeCross: {
+            CellSet cells = HorizontalDelete(tag);
+            join(cells, VerticalDelete(tag));
+            HorizontaAnimation(tag);
+            VerticalAnimation(tag);
+            DrawGameInterface(cells);
+            break;
+        }
+        case kCodeThreeLines: {
+            CellSet cells = HorizontalDelete(tag);
+            join(cells, VerticalDelete(tag));
+            HorizontaAnimation(tag);
+            VerticalAnimation(tag);
+            // The row above, the column to the left, the row below, the column to the right, where they are.
+            const struct {
+                bool exists;
+                int cell;
+                bool isRow;
+            } lines[] = {
+                {onBoard(*this, row - 1, column), tag - 1, true},
+                {onBoard(*this, row, column - 1), tag - kTagStride, false},
+                {onBoard(*this, row + 1, column), tag + 1, true},
+                {onBoard(*this, row, column + 1), tag + kTagStride, false},
+            };
+            for (const auto& line : lines) {
+                if (!line.exists) continue;
+                join(cells, line.isRow ? HorizontalDelete(line.cell) : VerticalDelete(line.cell));
+                HorizontaAnimation(line.cell);
+                VerticalAnimation(line.cell);
+            }
+            DrawGameInterface(cells);
+            break;
+        }
+        case kCodeDoubleSudoku: {
+            CellSet cells = SudokuDelete(tag, 5);
+            // Members beyond the block are gathered into the tapped cell and hidden like the others: they
+            // leave with the block instead of staying hidden on the board.
+            join(cells, bombGroup);
+            TwoSudokuAnimation(tag, cells);
+            break;
+        }
+        case kCodeFullScene: {
+            CellSet cells = FullSceneBomb(tag);
+            vv_scheduleActionOnce(this, kFullSceneDelay, [this, cells](float) {
+                playSound("full_screen_bomb.wav");
+                DrawGameInterface(cells);
+            });
+            break;
+        }
+        case kCodeColourLine:
+        case kCodeColourSudoku:
+            ColorBombGroup(SameColorBomb(tag, code), code);
+            break;
+        default:
+            if (isColourBomb(code)) {
+                CellSet cells = SameColorBomb(tag, code);
+                SameColorAnimation(tag, cells);
+                playSound("color_bomb.wav");
+            }
+            break;
     }
 }
 
@@ -373,7 +373,8 @@ void PageRun::HorizontaAnimation(int tag) {
 
 void PageRun::VerticalAnimation(int tag) {
     const float halfHeight = levelData.getMapSize().height * kCellSize / 2;
-    if (VVParticle* particle = addParticle(*this, "parts/bomb_h.plist", {TagConverPoint(tag).x, halfHeight})) {
+    if (VVParticle* particle =
+            addParticle(*this, "parts/bomb_h.plist", {TagConverPoint(tag).x, halfHeight})) {
         particle->setPosVar({10, halfHeight});
     }
     playSound("bonb_anyway.wav");
@@ -412,7 +413,8 @@ void PageRun::TwoSudokuAnimation(int tag, CellSet cells) {
         engine::Node* member = pieceLayer->getChildByTag(memberTag);
         std::vector<engine::FiniteTimeAction*> steps;
         if (member) {
-            steps.push_back(engine::TargetedAction::create(member, engine::MoveTo::create(kGatherSeconds, centre)));
+            steps.push_back(
+                engine::TargetedAction::create(member, engine::MoveTo::create(kGatherSeconds, centre)));
             steps.push_back(engine::TargetedAction::create(member, engine::Hide::create()));
         } else {
             steps.push_back(engine::DelayTime::create(kGatherSeconds));
@@ -440,8 +442,8 @@ void PageRun::SameColorAnimation(int tag, CellSet cells) {
         ++k;
         VVParticle* particle = addParticle(*this, "parts/same_color_bomb.plist", from);
         std::vector<engine::FiniteTimeAction*> steps =
-            flightAndWobble(particle, TagConverPoint(cell), kColourFlightSeconds, pieceLayer->getChildByTag(cell),
-                            kColourWobbleSeconds, kColourWobbleDegrees);
+            flightAndWobble(particle, TagConverPoint(cell), kColourFlightSeconds,
+                            pieceLayer->getChildByTag(cell), kColourWobbleSeconds, kColourWobbleDegrees);
         steps.push_back(engine::CallFunc::create([this, k, count, cells] {
             if (k == count) DrawGameInterface(cells);
         }));
@@ -468,8 +470,8 @@ void PageRun::ColorBombGroup(CellSet cells, int code) {
             continue;
         }
         if (engine::Node* special = pieceLayer->getChildByTag(it->first)) {
-            special->runAction(engine::Sequence::create(engine::MoveTo::create(kLineGatherSeconds, gatherPoint),
-                                                        engine::Hide::create()));
+            special->runAction(engine::Sequence::create(
+                engine::MoveTo::create(kLineGatherSeconds, gatherPoint), engine::Hide::create()));
         }
         it = cells.erase(it);
     }
@@ -483,8 +485,9 @@ void PageRun::ColorBombGroup(CellSet cells, int code) {
     for (const auto& [cell, targetCode] : targets) {
         engine::Node* target = pieceLayer->getChildByTag(cell);
         VVParticle* particle = addParticle(*this, "parts/same_color_bomb.plist", gatherPoint);
-        std::vector<engine::FiniteTimeAction*> steps = flightAndWobble(
-            particle, TagConverPoint(cell), kMakeFlightSeconds, target, kMakeWobbleSeconds, kMakeWobbleDegrees);
+        std::vector<engine::FiniteTimeAction*> steps =
+            flightAndWobble(particle, TagConverPoint(cell), kMakeFlightSeconds, target, kMakeWobbleSeconds,
+                            kMakeWobbleDegrees);
         if (target) steps.push_back(engine::TargetedAction::create(target, engine::RemoveSelf::create()));
         steps.push_back(engine::CallFunc::create([this, cell, code, placed, targets] {
             const int made =
@@ -504,9 +507,8 @@ void PageRun::ColorBombStartDetonated(CellSet targets) {
     if (targets.empty()) {
         // Nothing of the colour to turn into bombs: the gathered specials finish their move, then the
         // turn ends as after the last detonation.
-        vv_scheduleActionOnce(this, kFirstDetonation + kDetonationStep, [this](float) {
-            finishColourCombination(*this);
-        });
+        vv_scheduleActionOnce(this, kFirstDetonation + kDetonationStep,
+                              [this](float) { finishColourCombination(*this); });
         return;
     }
     const std::size_t count = targets.size();
@@ -544,9 +546,10 @@ void PageRun::sameColorBombExplosion(CellSet cells) {
         engine::Node* sprite = layer->getChildByTag(cell);
         if (!sprite) continue;
         const int goal = code;
-        runAction(engine::Sequence::create(engine::TargetedAction::create(sprite, engine::RemoveSelf::create()),
-                                           engine::CallFunc::create([this, goal] {
-                                               if (remainingGoals.getGoalQuantityByType(goal) > 0) goalStep(goal);
-                                           })));
+        runAction(
+            engine::Sequence::create(engine::TargetedAction::create(sprite, engine::RemoveSelf::create()),
+                                     engine::CallFunc::create([this, goal] {
+                                         if (remainingGoals.getGoalQuantityByType(goal) > 0) goalStep(goal);
+                                     })));
     }
 }

@@ -35,13 +35,20 @@ int codeFor(char c) {
     if (c >= '1' && c <= '6') return c - '0';
     if (c >= 'a' && c <= 'f') return 25 + (c - 'a');
     switch (c) {
-    case 'W': return 12;
-    case 'T': return 8;
-    case 'N': return 21;
-    case 'V': return 22;
-    case 'H': return 23;
-    case 'S': return 24;
-    default: return 0;
+        case 'W':
+            return 12;
+        case 'T':
+            return 8;
+        case 'N':
+            return 21;
+        case 'V':
+            return 22;
+        case 'H':
+            return 23;
+        case 'S':
+            return 24;
+        default:
+            return 0;
     }
 }
 
@@ -119,7 +126,8 @@ protected:
         std::map<int, int> specials;
         for (engine::Node* child : page->pieceLayer->getChildren()) {
             const int code = codeOf(child);
-            if (child->getTag() != PageRun::kLeavingTag && code >= 22 && code <= 30) specials[child->getTag()] = code;
+            if (child->getTag() != PageRun::kLeavingTag && code >= 22 && code <= 30)
+                specials[child->getTag()] = code;
         }
         return specials;
     }
@@ -135,7 +143,9 @@ TEST_F(Specials, BombGroupIsEverySpecialEdgeConnectedToTheTappedOne) {
         PageRun::CellSet group;
     } cases[] = {
         {"a lone special leaves the group empty", {{tagAt(3, 3), 'V'}}, tagAt(3, 3), {}},
-        {"two side by side", {{tagAt(3, 3), 'V'}, {tagAt(3, 4), 'H'}}, tagAt(3, 3),
+        {"two side by side",
+         {{tagAt(3, 3), 'V'}, {tagAt(3, 4), 'H'}},
+         tagAt(3, 3),
          {{tagAt(3, 3), 22}, {tagAt(3, 4), 23}}},
         {"a chain with bends",
          {{tagAt(3, 3), 'V'}, {tagAt(3, 4), 'H'}, {tagAt(4, 4), 'S'}, {tagAt(5, 4), 'a'}, {tagAt(5, 3), 'c'}},
@@ -143,10 +153,14 @@ TEST_F(Specials, BombGroupIsEverySpecialEdgeConnectedToTheTappedOne) {
          {{tagAt(3, 3), 22}, {tagAt(3, 4), 23}, {tagAt(4, 4), 24}, {tagAt(5, 4), 25}, {tagAt(5, 3), 27}}},
         {"diagonal neighbours do not join", {{tagAt(3, 3), 'V'}, {tagAt(4, 4), 'S'}}, tagAt(3, 3), {}},
         {"a piece between breaks the chain", {{tagAt(3, 3), 'V'}, {tagAt(3, 5), 'S'}}, tagAt(3, 3), {}},
-        {"along the top and left edges", {{tagAt(0, 0), 'S'}, {tagAt(1, 0), 'H'}, {tagAt(0, 6), 'V'}},
-         tagAt(0, 0), {{tagAt(0, 0), 24}, {tagAt(1, 0), 23}}},
-        {"along the bottom and right edges", {{tagAt(6, 6), 'S'}, {tagAt(6, 5), 'b'}, {tagAt(5, 6), 'V'}},
-         tagAt(6, 6), {{tagAt(6, 6), 24}, {tagAt(6, 5), 26}, {tagAt(5, 6), 22}}},
+        {"along the top and left edges",
+         {{tagAt(0, 0), 'S'}, {tagAt(1, 0), 'H'}, {tagAt(0, 6), 'V'}},
+         tagAt(0, 0),
+         {{tagAt(0, 0), 24}, {tagAt(1, 0), 23}}},
+        {"along the bottom and right edges",
+         {{tagAt(6, 6), 'S'}, {tagAt(6, 5), 'b'}, {tagAt(5, 6), 'V'}},
+         tagAt(6, 6),
+         {{tagAt(6, 6), 24}, {tagAt(6, 5), 26}, {tagAt(5, 6), 22}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,8 +181,8 @@ TEST_F(Specials, EachEffectTakesItsCellsThroughTheTap) {
         std::vector<int> locks;
         int tapped;
         Grid expected;
-        std::map<std::string, int> sounds;  // file -> times played
-        std::map<int, int> nutsLeft;        // nut wall (laid with 2 nuts) -> nuts it still carries
+        std::map<std::string, int> sounds;     // file -> times played
+        std::map<int, int> nutsLeft;           // nut wall (laid with 2 nuts) -> nuts it still carries
         std::map<int, int> specialsLeft = {};  // live special pieces after the turn
     } cases[] = {
         {"vertical bomb: its column; a toy and a nut wall with nuts stay, a lock goes",
@@ -250,8 +264,12 @@ TEST_F(Specials, EachEffectTakesItsCellsThroughTheTap) {
          {{"full_screen_bomb.wav", 1}, {"lock.wav", 1}},
          {{tagAt(6, 6), 1}}},
         {"colour and sudoku: each piece of the colour becomes a sudoku bomb and goes off",
-         with(stripes(), {{tagAt(0, 0), '1'}, {tagAt(1, 0), 'T'}, {tagAt(0, 6), '1'}, {tagAt(6, 3), '1'},
-                          {tagAt(3, 3), 'S'}, {tagAt(3, 4), 'a'}}),
+         with(stripes(), {{tagAt(0, 0), '1'},
+                          {tagAt(1, 0), 'T'},
+                          {tagAt(0, 6), '1'},
+                          {tagAt(6, 3), '1'},
+                          {tagAt(3, 3), 'S'},
+                          {tagAt(3, 4), 'a'}}),
          {tagAt(1, 1), tagAt(6, 3)},  // a locked piece of the colour is left alone
          tagAt(3, 3),
          {"xx...xx", ".u...xx", "", "...xx"},
@@ -299,8 +317,11 @@ TEST_F(Specials, ColourAndLineTurnsTheColourIntoLineBombsThatAllGoOff) {
     // target's row or column, keeps its lock.
     for (std::uint32_t seed : {kSeed, 12u, 13u}) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
-        PageRun* page = lay(with(stripes(), {{tagAt(0, 0), '1'}, {tagAt(6, 6), '1'}, {tagAt(5, 2), '1'},
-                                             {tagAt(3, 3), 'V'}, {tagAt(3, 4), 'a'}}),
+        PageRun* page = lay(with(stripes(), {{tagAt(0, 0), '1'},
+                                             {tagAt(6, 6), '1'},
+                                             {tagAt(5, 2), '1'},
+                                             {tagAt(3, 3), 'V'},
+                                             {tagAt(3, 4), 'a'}}),
                             {tagAt(5, 2)});
         ASSERT_NE(page, nullptr);
         vv_randSeed(seed);
