@@ -116,7 +116,7 @@ public:
     virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
     void update(float dt) override;
     // Tags of the pieces with a step counter (codes 1-6 with a child tagged 1), row by row.
-    TagSet getStepLimitSquaer() const;
+    TagSet getStepLimitSquaer();
     // The step-limit counter after a counted move: decrement or reset, red flashing below 3.
     void countStepLimit();
 
@@ -147,7 +147,7 @@ public:
     void SquareDrop(CellSet cells);
     // New pieces into the empty cells of each column above its first blocker.
     void CreateSquare();
-    bool isCreateStepLimitBomb() const;
+    bool isCreateStepLimitBomb();
 
     // [SECTION] Dead board and cue marks (PageRunCues.cpp)
     bool checkBoardIsCanDelete();
@@ -256,6 +256,8 @@ public:
     CellSet bombGroup;
     CellSet combinationLeftovers;
     std::vector<VVSprite*> propFiveSprites;
+    int shuffleCount = 0;     // dead-board shuffles in this level
+    int shufflesInARow = 0;   // shuffles since the board last had a move
     bool specialPlaced = false;  // the new special piece of this turn is on the board (first drop only)
     enum class Outcome { Playing, Won, Lost };
     Outcome outcome = Outcome::Playing;  // set by the end-of-turn test

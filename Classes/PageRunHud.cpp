@@ -3,7 +3,8 @@
 // drops in from 800 above (0.7 s), stays 2.2 s and leaves upwards (0.8 s) while its icons fly to their
 // resting places in the HUD, shrinking to 0.72; then the pre-level bombs come in.
 // HUD children (z, tag): background (0, 0), pause button (1, 1), moves/time panel (1, 3) with its
-// counter label (tag 1), score panel (1, 4), score label (1, 5), goal layer (6), goal icons (6, 6-9).
+// counter label (tag 1), score panel (1, 4), score label (1, 5), goal layer (6), goal icons (6, 6-9),
+// ticks (11). During play: the goal icons of codes, their numbers and ticks, the moves warning.
 #include <algorithm>
 #include <cstdio>
 
@@ -180,4 +181,50 @@ engine::Node* PageRun::setGoalAction(engine::Node* board, int index) {
     icon->setPosition(hudLayer->convertToNodeSpace(onScreen));
     hudLayer->addChild(icon.get(), kGoalZ, index + kGoalIconTagBase);
     return icon.get();
+}
+
+engine::Node* PageRun::getSameGoalPosition(int code) {
+    const int wanted = code >= 15 && code <= 20 ? 37 : code;
+    for (int i = 1; i <= kMaxGoalSlots; ++i) {
+        engine::Node* icon = hudLayer->getChildByTag(i + kGoalIconTagBase);
+        if (icon && static_cast<int>(icon->getUserData()) == wanted) return icon;
+    }
+    return nullptr;
+}
+
+void PageRun::UpdateGoalNumber() {
+    for (int i = 0; i < kMaxGoalSlots; ++i) {
+        engine::Node* icon = hudLayer->getChildByTag(i + 1 + kGoalIconTagBase);
+        auto* number = icon ? dynamic_cast<VVLabel*>(icon->getChildByTag(1)) : nullptr;
+        if (!number) continue;
+        if (remainingGoals.getGoalQuantity(i) < shownGoalQuantities[i]) --shownGoalQuantities[i];
+        number->setString(std::to_string(shownGoalQuantities[i]));
+    }
+}
+
+void PageRun::createTick(int code) {
+    VVPlayer::getInstance()->playEffect("music/goal.wav");
+    engine::Node* icon = getSameGoalPosition(code);
+    if (!icon) return;
+    VVSprite* tick = VVSprite::create("p6-08.png1");
+    tick->setPosition(icon->getPositionX(),
+                      icon->getPositionY() - tick->getContentSize().height / 2 - 10);
+    hudLayer->addChild(tick, 11);
+}
+
+void PageRun::showMovesWarning() {
+    auto* panel = hudLayer->getChildByTag(kPanelTag);
+    auto* counter = panel ? dynamic_cast<VVLabel*>(panel->getChildByTag(kCounterTag)) : nullptr;
+    if (!counter) return;
+    const int left = levelData.moveLimit - PageData::getInstance()->movesUsed;
+    VVLabel* copy = VVLabel::createWithINI("fnt32", std::to_string(left));
+    copy->setColor({255, 0, 0});
+    copy->setPosition(counter->getPosition());
+    panel->addChild(copy);
+    runAction(engine::Sequence::create(
+        engine::TargetedAction::create(counter, engine::TintTo::create(0.1f, 255, 0, 0)),
+        engine::CallFunc::create([] { VVPlayer::getInstance()->playEffect("music/warning_move.wav"); }),
+        engine::TargetedAction::create(
+            copy, engine::Spawn::create(engine::ScaleTo::create(0.6f, 3.3f), engine::FadeOut::create(0.6f))),
+        engine::TargetedAction::create(copy, engine::RemoveSelf::create())));
 }

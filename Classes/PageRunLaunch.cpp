@@ -6,6 +6,10 @@
 #include "engine/director/Director.h"
 #include "framework/vv.h"
 
+namespace {
+constexpr float kWatchInterval = 0.5f;
+}
+
 PageRunLaunch::PageRunLaunch(int level, std::string levelFile)
     : level_(level), levelFile_(std::move(levelFile)) {}
 
@@ -20,9 +24,41 @@ bool PageRunLaunch::applicationDidFinishLaunching() {
     PageData* data = PageData::getInstance();
     if (freshRecord) data->reset();
     if (level_ > 0) data->currentLevel = level_;
+    if (data->currentLevel < 1 || data->currentLevel > PageData::kLevelCount) data->currentLevel = 1;
     if (seed) vv_randSeed(*seed);
-    VVScene* scene = levelFile_.empty() ? PageRun::createScene() : PageRun::createSceneWithFile(levelFile_);
+    VVScene* scene = openCurrentLevel(levelFile_);
     if (!scene) return false;
     director->runWithScene(scene);
+    if (playOn) {
+        director->getScheduler()->schedule([this](float) { watchOutcome(); }, this, kWatchInterval, false,
+                                           "launch_outcome");
+    }
     return true;
+}
+
+VVScene* PageRunLaunch::openCurrentLevel(const std::string& levelFile) {
+    PageData* data = PageData::getInstance();
+    if (data->currentLevel >= 1 && data->currentLevel <= PageData::kLevelCount) {
+        data->guidePending[static_cast<std::size_t>(data->currentLevel - 1)] = 0;
+    }
+    return levelFile.empty() ? PageRun::createScene() : PageRun::createSceneWithFile(levelFile);
+}
+
+void PageRunLaunch::watchOutcome() {
+    auto* scene = dynamic_cast<VVScene*>(engine::Director::getInstance()->getRunningScene());
+    auto* page = scene && !scene->getChildren().empty() ? dynamic_cast<PageRun*>(scene->getChildren().front())
+                                                        : nullptr;
+    if (!page || page->outcome == PageRun::Outcome::Playing) {
+        endedFor_ = 0;
+        return;
+    }
+    endedFor_ += kWatchInterval;
+    if (endedFor_ < kNextLevelSeconds) return;
+    endedFor_ = 0;
+    PageData* data = PageData::getInstance();
+    if (page->outcome == PageRun::Outcome::Won && levelFile_.empty() && data->currentLevel < PageData::kLevelCount) {
+        ++data->currentLevel;
+    }
+    data->movesUsed = data->secondsUsed = data->score = 0;
+    if (VVScene* next = openCurrentLevel(levelFile_)) vv_sceneReplace(next, false);
 }

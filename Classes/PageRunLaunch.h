@@ -4,8 +4,11 @@
 // The launch is the game's start-up (vv_init, the sound switches bound to the player record, 60 frames
 // a second) followed by the level screen as the first scene. The player record is the stored one, or a
 // fresh game when asked (so that a picture does not depend on anyone's progress); its current level is
-// set for this run only and nothing is saved. Depends on PageRun, PageData and the framework.
-// Engine thread only.
+// set for this run only and nothing is saved. The tutorial guides are not in the game yet, so the
+// opened level's guide is marked as seen (a pending guide would let no tap through).
+// With playOn, an ended level leads on by itself after kNextLevelSeconds: a won level to the next one,
+// a lost level to the same one again (the end-of-level screens are not in the game yet).
+// Depends on PageRun, PageData and the framework. Engine thread only.
 #pragma once
 
 #include <cstdint>
@@ -14,9 +17,12 @@
 
 #include "engine/app/Application.h"
 
+class VVScene;
+
 class PageRunLaunch : public engine::Application {
 public:
-    // Level number for the player record (1-150; 0 leaves it as stored) and, optionally, a level file
+    // Level number for the player record (1-150; 0 leaves it as stored, level 1 when the record names
+    // none) and, optionally, a level file
     // to read instead of the level file of that level.
     explicit PageRunLaunch(int level, std::string levelFile = "");
 
@@ -25,8 +31,16 @@ public:
     std::optional<std::uint32_t>
         seed;                  // seeds vv_rand after the player record (which seeds it from the clock)
     bool freshRecord = false;  // a fresh game instead of the stored record
+    bool playOn = false;       // an ended level opens the next (won) or the same one (lost)
+    static constexpr float kNextLevelSeconds = 2.5f;
 
 private:
+    // The level screen of the player record's current level, its guide marked as seen.
+    static VVScene* openCurrentLevel(const std::string& levelFile);
+    // Once a second: leads on from an ended level.
+    void watchOutcome();
+
     int level_;
+    float endedFor_ = 0;
     std::string levelFile_;
 };

@@ -17,3 +17,7 @@ int PageRun::is_ToyModel() const {
 void PageRun::endOfDrop() {
     if (is_ToyModel()) JudgingVictoryOrDefeat();
 }
+
+int PageRun::CreateToy() const {
+    return 0;
+}

@@ -1,7 +1,7 @@
 // The level screen's touch listener and per-frame update (PageRun.h). A touch counts only while input
-// is open and only when it goes down on the board (its border included); the lifted finger names the
-// tapped cell. What a tap does to the board (groups, specials, props, guides) is not built yet: the
-// tap only records its cell. Every frame a move level's counter shows the moves left.
+// is open and only when it goes down on the board (its border included); its lift is the tap
+// (PageRunTap.cpp). Every frame a move level's counter shows the moves left, and the score label the
+// running score.
 #include "Classes/PageData.h"
 #include "Classes/PageRun.h"
 #include "engine/director/Director.h"
@@ -36,13 +36,13 @@ bool PageRun::onTouchBegan(engine::Touch* touch, engine::Event*) {
 
 void PageRun::onTouchMoved(engine::Touch*, engine::Event*) {}
 
-void PageRun::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    tappedCell = PointConverTag(boardLayer->convertToNodeSpace(touch->getLocation()));
-}
-
 void PageRun::update(float) {
-    if (levelData.mode != "Move") return;
     const PageData* data = PageData::getInstance();
+    if (auto* score = dynamic_cast<VVLabel*>(hudLayer->getChildByTag(5))) {
+        const std::string text = std::to_string(data->score);
+        if (score->getString() != text) score->setString(text);
+    }
+    if (levelData.mode != "Move") return;
     engine::Node* panel = hudLayer->getChildByTag(3);
     auto* counter = panel ? dynamic_cast<VVLabel*>(panel->getChildByTag(1)) : nullptr;
     if (counter && levelData.moveLimit >= data->movesUsed) {

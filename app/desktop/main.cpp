@@ -29,7 +29,8 @@ void printHelp() {
         "  --version          show the version\n"
         "  --headless         run offscreen, without a window (the default when there is no display)\n"
         "  --frames N         run N frames, then quit (offscreen default: 60)\n"
-        "  --level N          open level N (1-150) directly, without the menus (development)\n"
+        "  --level N          play from level N (1-150); without it, from the player's current level\n"
+        "  --demo             show the widget demo instead of the game\n"
         "  --screenshot FILE  write the last frame as a PNG file (runs 60 frames, 300 with --level, unless\n"
         "                     --frames says)\n"
         "  --width W          window width in points, or frame width offscreen (default 450; 720 offscreen)\n"
@@ -52,7 +53,8 @@ std::optional<long> parseNumber(const char* text, long low, long high) {
 struct Options {
     engine::SdlAppConfig config;
     bool headless = false, sizeGiven = false;
-    int level = 0;  // 0: the demo
+    int level = 0;  // 0: the player's current level
+    bool demo = false;
 };
 
 // Parses the flags; returns an exit code when the program should stop here.
@@ -71,8 +73,8 @@ std::optional<int> parse(int argc, char** argv, Options& options) {
             std::printf("tilepop %s\n", TILEPOP_VERSION);
             return 0;
         }
-        if (arg == "--headless") {
-            options.headless = true;
+        if (arg == "--headless" || arg == "--demo") {
+            (arg == "--demo" ? options.demo : options.headless) = true;
             continue;
         }
         if (arg == "--frames" || arg == "--width" || arg == "--height" || arg == "--screenshot" ||
@@ -120,7 +122,7 @@ int main(int argc, char** argv) {
     if (auto code = parse(argc, argv, options)) return *code;
     engine::SdlAppConfig& config = options.config;
     if (!config.screenshotPath.empty() && config.frames == 0) {
-        config.frames = options.level > 0 ? LEVEL_SCREENSHOT_FRAMES : DEFAULT_SCREENSHOT_FRAMES;
+        config.frames = options.demo ? DEFAULT_SCREENSHOT_FRAMES : LEVEL_SCREENSHOT_FRAMES;
     }
 
     std::optional<std::string> resources = desktop::findResourceFolder();
@@ -140,10 +142,12 @@ int main(int argc, char** argv) {
         offscreen = true;
     }
     std::unique_ptr<engine::Application> game;
-    if (options.level > 0) {
-        game = std::make_unique<PageRunLaunch>(options.level);
-    } else {
+    if (options.demo) {
         game = std::make_unique<demo::DemoApplication>();
+    } else {
+        auto launch = std::make_unique<PageRunLaunch>(options.level);
+        launch->playOn = true;
+        game = std::move(launch);
     }
     engine::Application& app = *game;
     engine::SdlApplication::Result result = engine::SdlApplication::Result::NoDisplay;

@@ -1,0 +1,120 @@
+// The dead-board test, the cue marks and the shuffle (PageRun.h). A board lives while some ordinary
+// piece has an open link to a neighbour; every piece of a group of 5 or more then blinks with the mark
+// of the special piece its group would leave. A dead board has the colours of its ordinary pieces
+// shuffled among themselves (each cell keeps whether it has a step counter); each old piece swells and
+// goes, a new one takes its place, and the last one reopens input. A shuffle that leaves the board dead
+// shuffles again, a few times at most, so a board that can be saved is not left without a move.
+#include "Classes/PageRun.h"
+#include "Classes/StepLimitSquare.h"
+#include "engine/action/Actions.h"
+#include "framework/vv.h"
+
+namespace {
+
+constexpr int kStepCounterTag = 1, kCueTag = 2;
+constexpr int kLineGroup = 5, kSudokuGroup = 7, kColourGroup = 9;
+constexpr int kMostShufflesInARow = 5;
+
+int colourOf(const engine::Node* piece) {
+    const int code = piece ? static_cast<int>(piece->getUserData()) : 0;
+    return code >= 1 && code <= 6 ? code : 0;
+}
+
+}  // namespace
+
+bool PageRun::checkBoardIsCanDelete() {
+    clearedGroup.clear();
+    const engine::Size size = levelData.getMapSize();
+    for (int row = 0; static_cast<float>(row) < size.height; ++row) {
+        for (int column = 0; static_cast<float>(column) < size.width; ++column) {
+            const int tag = ColandRowChangeTag(row, column);
+            if (!colourOf(pieceLayer->getChildByTag(tag))) continue;
+            CheckFourSides(tag, row, column);
+            visitedSet.clear();
+            if (clearedGroup.size() > 1) {
+                clearedGroup.clear();
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void PageRun::CuePiece() {
+    clearedGroup.clear();
+    const engine::Size size = levelData.getMapSize();
+    for (int row = 0; static_cast<float>(row) < size.height; ++row) {
+        for (int column = 0; static_cast<float>(column) < size.width; ++column) {
+            const int tag = ColandRowChangeTag(row, column);
+            engine::Node* piece = pieceLayer->getChildByTag(tag);
+            const int colour = colourOf(piece);
+            if (!colour) continue;
+            CheckFourSides(tag, row, column);
+            visitedSet.clear();
+            const std::size_t n = clearedGroup.size();
+            piece->removeChildByTag(kCueTag);
+            if (n >= kLineGroup) {
+                const int kind = n >= kColourGroup ? 3 : n >= kSudokuGroup ? 2 : 1;
+                char name[32];
+                std::snprintf(name, sizeof name, "p10-0%d-0%d.png1", colour, kind);
+                VVSprite* mark = VVSprite::create(name);
+                mark->setPosition(piece->getContentSize().width / 2, piece->getContentSize().height / 2);
+                piece->addChild(mark, 0, kCueTag);
+                mark->runAction(engine::RepeatForever::create(engine::Blink::create(1.6f, 1)));
+            }
+            clearedGroup.clear();
+        }
+    }
+}
+
+void PageRun::UpsetBoard() {
+    inputOpen = false;
+    ++shuffleCount;
+    const engine::Size size = levelData.getMapSize();
+    std::vector<int> colours;
+    std::vector<engine::Node*> pieces;
+    for (int row = 0; static_cast<float>(row) < size.height; ++row) {
+        for (int column = 0; static_cast<float>(column) < size.width; ++column) {
+            engine::Node* piece = pieceLayer->getChildByTag(ColandRowChangeTag(row, column));
+            if (const int colour = colourOf(piece)) {
+                colours.push_back(colour);
+                pieces.push_back(piece);
+            }
+        }
+    }
+    const std::size_t n = colours.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t j = i + vv_rand() % (n - i);
+        if (j != i) std::swap(colours[i], colours[j]);
+    }
+    if (n == 0) {
+        inputOpen = true;
+        return;
+    }
+    for (std::size_t k = 1; k <= n; ++k) {
+        engine::Node* old = pieces[k - 1];
+        const int tag = old->getTag(), colour = colours[k - 1];
+        const bool counter = old->getChildByTag(kStepCounterTag) != nullptr;
+        auto replace = [this, tag, colour, counter] {
+            VVSprite* piece = VVSprite::create(pictureName(counter ? "p11-0%d-01.png1" : "p10-0%d.png1", colour));
+            piece->setUserData(colour);
+            piece->setPosition(TagConverPoint(tag));
+            pieceLayer->addChild(piece, 0, tag);
+            if (counter) addStepCounter(piece);
+        };
+        auto finish = [this, last = k == n] {
+            if (!last) return;
+            inputOpen = true;
+            if (checkBoardIsCanDelete()) {
+                shufflesInARow = 0;
+                CuePiece();
+            } else if (++shufflesInARow < kMostShufflesInARow) {
+                UpsetBoard();
+            }
+        };
+        pieceLayer->runAction(engine::Sequence::create(
+            engine::DelayTime::create(0), engine::TargetedAction::create(old, engine::ScaleBy::create(0.2f, 1.2f)),
+            engine::TargetedAction::create(old, engine::RemoveSelf::create()), engine::CallFunc::create(replace),
+            engine::CallFunc::create(finish)));
+    }
+}

@@ -1,0 +1,131 @@
+// The tap and the start of a turn (PageRun.h). The lifted finger names the cell; a pending tutorial guide
+// lets only its target cells through; a special piece fires with the special pieces touching it; an
+// ordinary piece clears its group (with the obstacles it hits) through the clearing routine. A group of
+// two or more counts one move, ticks the step-limit counter and, with 5 moves or fewer left in a move
+// level, shows the moves warning. A tap that finds nothing reopens input through the clearing routine.
+// Props are not in the game yet: nothing arms one, so a tap never goes to a prop.
+#include <algorithm>
+
+#include "Classes/PageData.h"
+#include "Classes/PageRun.h"
+#include "Classes/StepLimitSquare.h"
+#include "engine/action/Actions.h"
+#include "engine/input/Touch.h"
+#include "framework/vv.h"
+
+namespace {
+
+constexpr int kGuideLevels[] = {1, 2, 3, 4, 5, 8, 12, 19, 25, 31, 33, 93};
+constexpr int kBombGuideLevels[] = {31, 93};
+constexpr int kPropGuideLevels[] = {8, 12, 19, 25};
+constexpr int kGuidePointerTags[] = {6142, 6143};
+constexpr int kStepCounterTag = 1;
+constexpr int kWarningMovesLeft = 5;
+constexpr int kStepFlashBelow = 3;
+constexpr int kFirstSpecial = 22, kLastSpecial = 30;
+
+bool isColour(int code) {
+    return code >= 1 && code <= 6;
+}
+
+// The guide gate: false when a pending guide refuses the tapped cell. Otherwise the guide's own
+// bookkeeping of that level is done and its pointer pictures go.
+bool passGuide(PageRun& page) {
+    PageData* data = PageData::getInstance();
+    const int level = data->currentLevel;
+    if (std::ranges::find(kGuideLevels, level) == std::end(kGuideLevels)) return true;
+    std::uint8_t& pending = data->guidePending[static_cast<std::size_t>(level - 1)];
+    if (!pending) return true;
+    if (std::ranges::find(page.guideTargets, page.tappedCell) == page.guideTargets.end()) return false;
+    if (level == PageRun::kTutorialBombLevel) {
+        pending = 0;
+    } else if (std::ranges::find(kBombGuideLevels, level) != std::end(kBombGuideLevels)) {
+        pending = 0;
+        page.BuyBombIntoPlay();
+    } else if (std::ranges::find(kPropGuideLevels, level) != std::end(kPropGuideLevels)) {
+        pending = 0;
+        if (engine::Node* first = page.pieceLayer->getChildByTag(page.guideTargets.front())) {
+            first->setLocalZOrder(3);
+        }
+    }
+    page.guideTargets.clear();
+    for (int tag : kGuidePointerTags) page.pieceLayer->removeChildByTag(tag);
+    return true;
+}
+
+}  // namespace
+
+void PageRun::onTouchEnded(engine::Touch* touch, engine::Event*) {
+    tappedCell = PointConverTag(boardLayer->convertToNodeSpace(touch->getLocation()));
+    if (!passGuide(*this)) return;
+    const int tag = tappedCell;
+    engine::Node* piece = pieceLayer->getChildByTag(tag);
+    if (!piece) return;
+    const int row = tag % kTagStride, column = tag / kTagStride;
+    if (levelData.hole[row][column]) return;
+
+    const int code = static_cast<int>(piece->getUserData());
+    if (code >= kFirstSpecial && code <= kLastSpecial) {
+        BombCombination(tag, code);
+        visitedSet.clear();
+        inputOpen = false;
+        BombEffect(tag, bombGroup.empty() ? code : BombStatusNumber());
+        return;
+    }
+
+    clearedGroup.clear();
+    CheckFourSides(tag, row, column);
+    visitedSet.clear();
+    JudgeNearSquare();
+    if (clearedGroup.size() > 3) newSpecialCode = BombType(clearedGroup);
+    clearedGroup.insert(nearObstacleSet.begin(), nearObstacleSet.end());
+    if (clearedGroup.size() > 1) {
+        PageData* data = PageData::getInstance();
+        ++data->movesUsed;
+        if (StepLimitSquare::_isStepLimitMode) countStepLimit();
+        if (levelData.mode == "Move" && levelData.moveLimit - data->movesUsed <= kWarningMovesLeft) {
+            showMovesWarning();
+        }
+    }
+    DrawGameInterface(clearedGroup);
+}
+
+PageRun::TagSet PageRun::getStepLimitSquaer() {
+    TagSet tags;
+    const engine::Size size = levelData.getMapSize();
+    for (int row = 0; static_cast<float>(row) < size.height; ++row) {
+        for (int column = 0; static_cast<float>(column) < size.width; ++column) {
+            const int tag = ColandRowChangeTag(row, column);
+            const engine::Node* piece = pieceLayer->getChildByTag(tag);
+            if (piece && isColour(static_cast<int>(piece->getUserData())) &&
+                piece->getChildByTag(kStepCounterTag)) {
+                tags.insert(tag);
+            }
+        }
+    }
+    return tags;
+}
+
+void PageRun::countStepLimit() {
+    const TagSet pieces = getStepLimitSquaer();
+    if (pieces.empty()) {
+        StepLimitSquare::_overPlusmStep = StepLimitSquare::_newStep;
+        return;
+    }
+    const int left = --StepLimitSquare::_overPlusmStep;
+    std::size_t k = 0;
+    for (int tag : pieces) {
+        ++k;
+        engine::Node* counter = pieceLayer->getChildByTag(tag)->getChildByTag(kStepCounterTag);
+        if (left < kStepFlashBelow) {
+            counter->runAction(engine::Repeat::create(
+                engine::Sequence::create(engine::TintTo::create(0.6f, 255, 0, 0),
+                                         engine::TintTo::create(1.2f, 255, 255, 255)),
+                2147483647u));
+            if (k == pieces.size() && left != 0) VVPlayer::getInstance()->playEffect("music/step_warning.wav");
+        } else {
+            counter->stopAllActions();
+            counter->runAction(engine::TintTo::create(0.2f, 255, 255, 255));
+        }
+    }
+}

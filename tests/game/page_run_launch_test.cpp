@@ -1,0 +1,58 @@
+// Opening a level directly (the desktop game and the level tool): the guide of the opened level is
+// marked as seen so that taps go through, a record without a current level opens level 1, and with
+// playOn an ended level leads on by itself: a won level file opens again (a numbered level would go on
+// to the next number), a lost one too, each after the same pause.
+#include "Classes/PageRunLaunch.h"
+#include "board_file.h"
+#include "page_run_fixture.h"
+
+namespace {
+
+using board_file::Board;
+
+class Launch : public page_run_test::LevelScreen {
+protected:
+    PageRun* running() const {
+        auto* scene = engine::Director::getInstance()->getRunningScene();
+        return scene && !scene->getChildren().empty() ? dynamic_cast<PageRun*>(scene->getChildren().front())
+                                                      : nullptr;
+    }
+    TempDirectory dir_;
+};
+
+TEST_F(Launch, AnEndedLevelLeadsOnAfterThePause) {
+    struct Case {
+        const char* name;
+        int moves;
+        PageRun::Outcome outcome;
+    } cases[] = {{"won", 5, PageRun::Outcome::Won}, {"lost", 1, PageRun::Outcome::Lost}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Board board{.cells = {"121", "212", "331"},
+                    .properties = {{"Move", c.moves}, {"RedSquareTag", c.moves == 1 ? 9 : 2}},
+                    .pieceTypes = {4}};
+        PageData::getInstance()->guidePending.fill(1);
+        PageData::getInstance()->currentLevel = 0;
+        PageRunLaunch launch(0, board_file::write(dir_.path().string(), c.name, board));
+        launch.playOn = true;
+        headless_ = std::make_unique<engine::HeadlessApplication>();
+        ASSERT_TRUE(headless_->run(launch, 1));
+        EXPECT_EQ(PageData::getInstance()->currentLevel, 1);
+        EXPECT_EQ(PageData::getInstance()->guidePending[0], 0);
+        PageRun* first = running();
+        ASSERT_NE(first, nullptr);
+        ASSERT_TRUE(untilInputOpen(first));
+        tapCell(first, PageRun::ColandRowChangeTag(2, 0));
+        ASSERT_TRUE(headless_->runUntil([first] { return first->outcome != PageRun::Outcome::Playing; }, 120));
+        EXPECT_EQ(first->outcome, c.outcome);
+        const unsigned ended = headless_->getFramesRun();
+        ASSERT_TRUE(headless_->runUntil([&] { return running() != first; }, 400));
+        const float waited = static_cast<float>(headless_->getFramesRun() - ended) / 60;
+        EXPECT_NEAR(waited, PageRunLaunch::kNextLevelSeconds, 0.6f);
+        EXPECT_EQ(PageData::getInstance()->movesUsed, 0);
+        engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(&launch);
+        engine::Director::getInstance()->getRunningScene()->removeAllChildren();
+    }
+}
+
+}  // namespace
