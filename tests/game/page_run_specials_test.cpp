@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -268,12 +270,13 @@ TEST_F(Specials, EachEffectTakesItsCellsThroughTheTap) {
                           {tagAt(1, 0), 'T'},
                           {tagAt(0, 6), '1'},
                           {tagAt(6, 3), '1'},
+                          {tagAt(6, 6), '1'},
                           {tagAt(3, 3), 'S'},
                           {tagAt(3, 4), 'a'}}),
          {tagAt(1, 1), tagAt(6, 3)},  // a locked piece of the colour is left alone
          tagAt(3, 3),
-         {"xx...xx", ".u...xx", "", "...xx"},
-         {{"colorandsudoku.wav", 1}},
+         {"xx...xx", ".u...xx", "", "...xx", "", ".....xx", ".....xx"},
+         {{"colorandsudoku.wav", 1}},  // by the second of the three
          {}},
     };
     for (const Case& c : cases) {
@@ -308,6 +311,41 @@ TEST_F(Specials, EachEffectTakesItsCellsThroughTheTap) {
         EXPECT_EQ(page->outcome, PageRun::Outcome::Playing);
         EXPECT_TRUE(page->bombGroup.empty());
         EXPECT_TRUE(page->visitedSet.empty());
+    }
+}
+
+TEST_F(Specials, InputReopensWhenTheEffectsSequenceEnds) {
+    // Seconds from the tap to open input: the clearing routine opens it 0.6 s after it starts; the
+    // colour sequence 1.5 s after its last detonation, which comes 0.3 + 0.15 k s after the last of its
+    // new bombs is placed (1.2 s after the tap).
+    struct Case {
+        const char* name;
+        std::initializer_list<std::pair<int, char>> specials;
+        double seconds;
+    } cases[] = {
+        {"vertical bomb", {{tagAt(3, 3), 'V'}}, 0.6},
+        {"same-colour bomb: flight and wobble first", {{tagAt(3, 3), 'b'}}, 0.3 + 0.8 + 0.6},
+        {"two sudoku bombs: gathering and the big bomb first",
+         {{tagAt(3, 3), 'S'}, {tagAt(3, 4), 'S'}},
+         0.15 + 0.3 + 0.6},
+        {"two same-colour bombs: after 0.1 s", {{tagAt(3, 3), 'b'}, {tagAt(3, 4), 'c'}}, 0.1 + 0.6},
+        {"colour and sudoku on three pieces",
+         {{tagAt(0, 0), '1'}, {tagAt(0, 6), '1'}, {tagAt(6, 6), '1'}, {tagAt(3, 3), 'S'}, {tagAt(3, 4), 'a'}},
+         1.2 + 0.3 + 3 * 0.15 + 1.5},
+        {"colour and line without targets", {{tagAt(3, 3), 'H'}, {tagAt(3, 4), 'a'}}, 0.3 + 0.15 + 1.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageRun* page = lay(with(stripes(), c.specials));
+        ASSERT_NE(page, nullptr);
+        tapCell(page, tagAt(3, 3));
+        const unsigned tapped = framesRun();
+        ASSERT_FALSE(page->inputOpen);
+        ASSERT_TRUE(untilInputOpen(page));
+        // A sequence that starts another one (a call step running an action, a one-shot call) starts it
+        // on the next frame: up to three such hand-overs lie on the longest paths.
+        const long frames = static_cast<long>(framesRun() - tapped);
+        EXPECT_LE(std::labs(frames - std::lround(c.seconds * 60)), 3L) << frames << " frames";
     }
 }
 
