@@ -9,16 +9,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Classes/CellCode.h"
 #include "Classes/PageData.h"
 #include "Classes/PageRun.h"
 #include "Classes/StepLimitSquare.h"
 #include "framework/vv.h"
 
+using namespace cellcode;
+
 namespace {
 
-constexpr int kCodeBubble = 7, kCodeToyOne = 8, kCodeWood = 12, kCodeIce = 13, kCodeLock = 14,
-              kCodeNutWall = 21;
-constexpr int kCodeHorizontalBomb = 23, kCodeSudokuBomb = 24;
 constexpr int kTutorialRow = 3, kTutorialSudokuColumn = 2, kTutorialLineColumn = 3;
 
 // "关卡格子有误:%s 有 %d 样东西在洞里或与别的东西同格,没有放"
@@ -44,10 +44,6 @@ int thingsIn(const MapArray& level, int row, int column) {
            level.bubble[row][column] + level.nutWall[row][column] + level.ice[row][column] +
            (level.colourWall[row][column] != 0) + (level.colourSquare[row][column] != 0) +
            (level.colourStep[row][column] != 0);
-}
-
-bool isColour(int code) {
-    return code >= 1 && code <= 6;
 }
 
 }  // namespace
@@ -131,17 +127,17 @@ void PageRun::fillCell(int row, int column, int& leftOut) {
         placeOnce(pieceLayer, pictureName("p10-0%d.png1", colour), colour, row, column, leftOut);
     }
     if (level.normal[row][column]) placeRandomPiece(row, column, leftOut);
-    if (level.bubble[row][column]) placeOnce(coverLayer, "p9-04.png1", kCodeBubble, row, column, leftOut);
+    if (level.bubble[row][column]) placeOnce(coverLayer, "p9-04.png1", kBubble, row, column, leftOut);
     const MapArray::Flags* toys[] = {&level.toyOne, &level.toyTwo, &level.toyThree, &level.toyFour};
     for (int kind = 0; kind < 4; ++kind) {
         if ((*toys[kind])[row][column] && placeOnce(pieceLayer, pictureName("p9-0%d.png1", 5 + kind),
-                                                    kCodeToyOne + kind, row, column, leftOut)) {
+                                                    kToyOne + kind, row, column, leftOut)) {
             ++toysOnBoard;
         }
     }
-    if (level.wood[row][column]) placeOnce(pieceLayer, "p9-03.png1", kCodeWood, row, column, leftOut);
-    if (level.lock[row][column]) placeOnce(coverLayer, "p9-11.png1", kCodeLock, row, column, leftOut);
-    if (level.ice[row][column]) placeOnce(pieceLayer, "p9-10.png1", kCodeIce, row, column, leftOut);
+    if (level.wood[row][column]) placeOnce(pieceLayer, "p9-03.png1", kWood, row, column, leftOut);
+    if (level.lock[row][column]) placeOnce(coverLayer, "p9-11.png1", kLock, row, column, leftOut);
+    if (level.ice[row][column]) placeOnce(pieceLayer, "p9-10.png1", kIce, row, column, leftOut);
     if (int wall = level.colourWall[row][column]) {
         placeOnce(pieceLayer, pictureName("p11-0%d.png1", wall - 14), wall, row, column, leftOut);
     }
@@ -152,7 +148,7 @@ void PageRun::fillCell(int row, int column, int& leftOut) {
         }
     }
     if (level.nutWall[row][column]) {
-        if (VVSprite* wall = placeOnce(pieceLayer, "p9-09.png1", kCodeNutWall, row, column, leftOut)) {
+        if (VVSprite* wall = placeOnce(pieceLayer, "p9-09.png1", kNutWall, row, column, leftOut)) {
             addNuts(wall, tag);
         }
     }
@@ -181,11 +177,11 @@ void PageRun::placeRandomPiece(int row, int column, int& leftOut) {
     const bool tutorialPending = data->currentLevel == kTutorialBombLevel &&
                                  data->guidePending[static_cast<std::size_t>(kTutorialBombLevel - 1)] != 0;
     if (tutorialPending && row == kTutorialRow && column == kTutorialSudokuColumn) {
-        code = kCodeSudokuBomb;
+        code = kSudokuBomb;
         picture = "p9-14.png1";
     } else if (tutorialPending && row == kTutorialRow && column == kTutorialLineColumn) {
-        code = kCodeHorizontalBomb;
-        picture = pictureName("p9-%d.png1", kCodeHorizontalBomb - 10);
+        code = kHorizontalBomb;
+        picture = pictureName("p9-%d.png1", kHorizontalBomb - 10);
     }
     placeOnce(pieceLayer, picture, code, row, column, leftOut);
 }

@@ -9,30 +9,22 @@
 // colour-wall goal's code, which only the walls themselves count toward).
 #include <cstdio>
 
+#include "Classes/CellCode.h"
 #include "Classes/PageData.h"
 #include "Classes/PageRun.h"
 #include "engine/action/Actions.h"
 #include "framework/vv.h"
 
+using namespace cellcode;
+
 namespace {
 
 constexpr int kPoints = 100;
-constexpr int kCodeBubble = 7, kCodeIce = 13, kCodeLock = 14, kFirstWall = 15, kLastWall = 20;
-constexpr int kWallGoal = 37, kStepPieceOffset = 36, kLastStepPiece = 42;
-constexpr int kFirstSpecial = 22, kLastSpecial = 30;
-constexpr int kStepCounterTag = 1, kGoalNumberTag = 1;
+constexpr int kLastStepPiece = kStepPieceOffset + 6;
+constexpr int kGoalNumberTag = 1;
 constexpr int kFlightZ = 6;
 constexpr float kGoalIconScale = 0.72f;
 
-bool isColour(int code) {
-    return code >= 1 && code <= 6;
-}
-bool isSpecial(int code) {
-    return code >= kFirstSpecial && code <= kLastSpecial;
-}
-int codeOf(const engine::Node* node) {
-    return static_cast<int>(node->getUserData());
-}
 void addPoints() {
     PageData::getInstance()->score += kPoints;
 }
@@ -49,13 +41,13 @@ void PageRun::DrawGameInterface(CellSet cells) {
         const bool last = n == count;
         inputOpen = false;
         addPoints();
-        engine::Layer* layer = code == kCodeLock ? coverLayer : pieceLayer;
+        engine::Layer* layer = code == kLock ? coverLayer : pieceLayer;
         engine::Node* sprite = layer->getChildByTag(tag);
         if (!sprite) continue;
         const int spriteCode = codeOf(sprite);
         createSound(spriteCode);
         int goalCode = spriteCode;
-        if (code >= kFirstWall && code <= kLastWall) {
+        if (isWall(code)) {
             recorded[tag] = kWallGoal;
         } else if (isColour(code) && sprite->getChildByTag(kStepCounterTag)) {
             recorded[tag] = goalCode = code + kStepPieceOffset;
@@ -99,9 +91,9 @@ void PageRun::DrawGameInterface(CellSet cells) {
         if (!bubble) continue;
         bubble->setTag(kLeavingTag);
         engine::FiniteTimeAction* remove = engine::TargetedAction::create(bubble, engine::RemoveSelf::create());
-        if (remainingGoals.is_sameType(kCodeBubble) && remainingGoals.getGoalQuantityByType(kCodeBubble) > 0) {
+        if (remainingGoals.is_sameType(kBubble) && remainingGoals.getGoalQuantityByType(kBubble) > 0) {
             coverLayer->runAction(
-                engine::Sequence::create(remove, DeleteSquareAnimationTwo(bubble, tag, kCodeBubble)));
+                engine::Sequence::create(remove, DeleteSquareAnimationTwo(bubble, tag, kBubble)));
         } else {
             const engine::Vec2 centre = TagConverPoint(tag);
             coverLayer->runAction(engine::Sequence::create(engine::CallFunc::create([this, centre] {
@@ -198,7 +190,7 @@ void PageRun::goalStep(int code) {
 void PageRun::PieceDelete(CellSet cells) {
     for (const auto& [tag, code] : cells) {
         addPoints();
-        engine::Node* sprite = (code == kCodeLock ? coverLayer : pieceLayer)->getChildByTag(tag);
+        engine::Node* sprite = (code == kLock ? coverLayer : pieceLayer)->getChildByTag(tag);
         if (!sprite) continue;
         const int spriteCode = codeOf(sprite);
         const engine::Vec2 centre = TagConverPoint(tag);
@@ -227,18 +219,18 @@ void PageRun::createParticleColor(VVParticle* particle, int code) {
         return;
     }
     char texture[32];
-    if (code == kCodeBubble) {
+    if (code == kBubble) {
         particle->setTexture("parts/p9-04.png");
-    } else if (code == 12) {
+    } else if (code == kWood) {
         particle->setTexture("parts/p9-03.png");
-    } else if (code == kCodeIce) {
+    } else if (code == kIce) {
         particle->setTexture("parts/p9-10.png");
-    } else if (code == kCodeLock) {
+    } else if (code == kLock) {
         particle->setTexture("parts/p9-11.png");
-    } else if (code >= kFirstWall && code <= kLastWall) {
-        std::snprintf(texture, sizeof texture, "parts/p11-0%d.png", code - 14);
+    } else if (isWall(code)) {
+        std::snprintf(texture, sizeof texture, "parts/p11-0%d.png", code - kWallOffset);
         particle->setTexture(texture);
-    } else if (code == 21) {
+    } else if (code == kNutWall) {
         particle->setTexture("parts/p9-09.png");
     } else {
         particle->setVisible(false);
@@ -249,11 +241,11 @@ void PageRun::createSound(int code) {
     char file[32];
     if (isColour(code)) {
         std::snprintf(file, sizeof file, "music/connect_%d.wav", code);
-    } else if (code == kCodeBubble) {
+    } else if (code == kBubble) {
         std::snprintf(file, sizeof file, "music/bubble.wav");
-    } else if (code == kCodeIce) {
+    } else if (code == kIce) {
         std::snprintf(file, sizeof file, "music/ice.wav");
-    } else if (code == kCodeLock) {
+    } else if (code == kLock) {
         std::snprintf(file, sizeof file, "music/lock.wav");
     } else {
         std::snprintf(file, sizeof file, "music/connect_6.wav");

@@ -4,20 +4,22 @@
 // shuffled among themselves (each cell keeps whether it has a step counter); each old piece swells and
 // goes, a new one takes its place, and the last one reopens input. A shuffle that leaves the board dead
 // shuffles again, a few times at most, so a board that can be saved is not left without a move.
+#include "Classes/CellCode.h"
 #include "Classes/PageRun.h"
-#include "Classes/StepLimitSquare.h"
 #include "engine/action/Actions.h"
 #include "framework/vv.h"
 
 namespace {
 
-constexpr int kStepCounterTag = 1, kCueTag = 2;
+using cellcode::kCueTag;
+using cellcode::kStepCounterTag;
+
 constexpr int kLineGroup = 5, kSudokuGroup = 7, kColourGroup = 9;
 constexpr int kMostShufflesInARow = 5;
 
 int colourOf(const engine::Node* piece) {
-    const int code = piece ? static_cast<int>(piece->getUserData()) : 0;
-    return code >= 1 && code <= 6 ? code : 0;
+    const int code = piece ? cellcode::codeOf(piece) : 0;
+    return cellcode::isColour(code) ? code : 0;
 }
 
 }  // namespace

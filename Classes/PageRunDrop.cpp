@@ -4,26 +4,17 @@
 // drops new pieces from above the screen into the empty cells of each column above its first blocker:
 // a random colour of the level's piece types, a step counter when the level's step-limit counter asks
 // for one, a toy in a toy level while none is on the board.
-#include "Classes/PageData.h"
+#include "Classes/CellCode.h"
 #include "Classes/PageRun.h"
 #include "Classes/StepLimitSquare.h"
 #include "engine/action/Actions.h"
 #include "framework/vv.h"
 
+using namespace cellcode;
+
 namespace {
 
-constexpr int kCodeWood = 12, kCodeIce = 13, kCodeLock = 14, kLastBlocker = 21, kFirstWall = 15;
-constexpr int kStepCounterTag = 1, kFreshStepAbove = 3, kStepChancePercent = 5;
-
-bool isColour(int code) {
-    return code >= 1 && code <= 6;
-}
-bool isBlockerCode(int code) {
-    return code == kCodeWood || code == kCodeIce || (code >= kFirstWall && code <= kLastBlocker);
-}
-int codeOf(const engine::Node* node) {
-    return static_cast<int>(node->getUserData());
-}
+constexpr int kFreshStepAbove = 3, kStepChancePercent = 5;
 
 struct Column {
     const PageRun& page;
@@ -35,10 +26,10 @@ struct Column {
     }
     bool locked(int tag) const {
         const engine::Node* cover = page.coverLayer->getChildByTag(tag);
-        return cover && codeOf(cover) == kCodeLock;
+        return cover && codeOf(cover) == kLock;
     }
     // A piece that does not move: a blocker code, or any piece under a lock.
-    bool blocker(int tag, const engine::Node* piece) const { return isBlockerCode(codeOf(piece)) || locked(tag); }
+    bool blocker(int tag, const engine::Node* piece) const { return isBlocker(codeOf(piece)) || locked(tag); }
     // Empty board cells below tag down to the first blocker of its column.
     int fall(int tag) const {
         int empty = 0;

@@ -5,37 +5,23 @@
 // The board is read from the piece and cover layers by cell tag; a missing sprite is an empty cell, a
 // hole or a tag off the board, so a step past an edge simply finds nothing. The fill is recursive, its
 // depth bounded by the board's 81 cells. Nut walls lose their nuts here at once (with the particle).
+#include "Classes/CellCode.h"
 #include "Classes/PageRun.h"
 #include "engine/action/InstantActions.h"
 #include "framework/vv.h"
 
+using namespace cellcode;
+
 namespace {
 
-constexpr int kCodeBubble = 7, kCodeWood = 12, kCodeIce = 13, kCodeLock = 14, kColourWallOffset = 14,
-              kCodeNutWall = 21;
-constexpr int kCodeVerticalBomb = 22, kCodeSudokuBomb = 24, kColourBombOffset = 24;
 constexpr int kLineGroup = 5, kSudokuGroup = 7, kColourGroup = 9;
 constexpr const char* kNutParticle = "parts/ice.plist";
 constexpr const char* kNutParticleImage = "parts/p9-09.png";
 
-bool isColour(int code) {
-    return code >= 1 && code <= 6;
-}
-bool isLine(int code) {
-    return code == 22 || code == 23;
-}
-bool isColourBomb(int code) {
-    return code >= 25 && code <= 30;
-}
-
-int codeOf(const engine::Node* sprite) {
-    return static_cast<int>(sprite->getUserData());
-}
-
 // True when the cover sprite of tag is a lock.
 bool locked(const PageRun& page, int tag) {
     const engine::Node* cover = page.coverLayer->getChildByTag(tag);
-    return cover && codeOf(cover) == kCodeLock;
+    return cover && codeOf(cover) == kLock;
 }
 
 void stepToward(PageRun& page, int tag, int neighbour) {
@@ -72,9 +58,9 @@ void judgeNeighbour(PageRun& page, int tag, int neighbour, bool skipHidden) {
     if (skipHidden && !other->isVisible()) return;
     const int colour = codeOf(own);
     const int code = codeOf(other);
-    if (code == kCodeWood || code == kCodeIce || code == colour + kColourWallOffset) {
+    if (code == kWood || code == kIce || code == colour + kWallOffset) {
         page.nearObstacleSet.emplace(neighbour, code);
-    } else if (code == kCodeNutWall) {
+    } else if (code == kNutWall) {
         const auto hits = page.nutWallHits.find(neighbour);
         if (hits != page.nutWallHits.end() && hits->second >= 1) {
             takeNut(page, other, neighbour);
@@ -83,8 +69,8 @@ void judgeNeighbour(PageRun& page, int tag, int neighbour, bool skipHidden) {
         }
     }
     const engine::Node* cover = page.coverLayer->getChildByTag(neighbour);
-    if (cover && cover->isVisible() && codeOf(cover) == kCodeLock && code == colour) {
-        page.nearObstacleSet.emplace(neighbour, kCodeLock);
+    if (cover && cover->isVisible() && codeOf(cover) == kLock && code == colour) {
+        page.nearObstacleSet.emplace(neighbour, kLock);
     }
 }
 
@@ -124,8 +110,8 @@ int PageRun::BombType(CellSet group) {
     std::erase_if(group, [](const auto& entry) { return !isColour(entry.second); });
     const std::size_t size = group.size();
     if (size < kLineGroup) return 0;
-    if (size < kSudokuGroup) return kCodeVerticalBomb + static_cast<int>(vv_rand() & 1u);
-    if (size < kColourGroup) return kCodeSudokuBomb;
+    if (size < kSudokuGroup) return kVerticalBomb + static_cast<int>(vv_rand() & 1u);
+    if (size < kColourGroup) return kSudokuBomb;
     return kColourBombOffset + group.begin()->second;
 }
 
@@ -141,11 +127,11 @@ int PageRun::BombStatusNumber() const {
         }
     }
     if (isLine(low) && isLine(high)) return 31;
-    if (isLine(low) && high == kCodeSudokuBomb) return 32;
-    if (low == kCodeSudokuBomb && high == kCodeSudokuBomb) return 33;
+    if (isLine(low) && high == kSudokuBomb) return 32;
+    if (low == kSudokuBomb && high == kSudokuBomb) return 33;
     if (isColourBomb(low) && isColourBomb(high)) return 34;
     if (isLine(low) && isColourBomb(high)) return 35;
-    if (low == kCodeSudokuBomb && isColourBomb(high)) return 36;
+    if (low == kSudokuBomb && isColourBomb(high)) return 36;
     return bombGroup.begin()->second;
 }
 
@@ -179,7 +165,7 @@ void PageRun::JudgeRight(int tag) {
 
 void PageRun::JudgeAbove(int tag) {
     const engine::Node* cover = coverLayer->getChildByTag(tag);
-    if (pieceLayer->getChildByTag(tag) && cover && codeOf(cover) == kCodeBubble) {
-        coverPopSet.emplace(tag, kCodeBubble);
+    if (pieceLayer->getChildByTag(tag) && cover && codeOf(cover) == kBubble) {
+        coverPopSet.emplace(tag, kBubble);
     }
 }

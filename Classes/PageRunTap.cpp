@@ -6,6 +6,7 @@
 // Props are not in the game yet: nothing arms one, so a tap never goes to a prop.
 #include <algorithm>
 
+#include "Classes/CellCode.h"
 #include "Classes/PageData.h"
 #include "Classes/PageRun.h"
 #include "Classes/StepLimitSquare.h"
@@ -19,14 +20,8 @@ constexpr int kGuideLevels[] = {1, 2, 3, 4, 5, 8, 12, 19, 25, 31, 33, 93};
 constexpr int kBombGuideLevels[] = {31, 93};
 constexpr int kPropGuideLevels[] = {8, 12, 19, 25};
 constexpr int kGuidePointerTags[] = {6142, 6143};
-constexpr int kStepCounterTag = 1;
 constexpr int kWarningMovesLeft = 5;
 constexpr int kStepFlashBelow = 3;
-constexpr int kFirstSpecial = 22, kLastSpecial = 30;
-
-bool isColour(int code) {
-    return code >= 1 && code <= 6;
-}
 
 // The guide gate: false when a pending guide refuses the tapped cell. Otherwise the guide's own
 // bookkeeping of that level is done and its pointer pictures go.
@@ -64,8 +59,8 @@ void PageRun::onTouchEnded(engine::Touch* touch, engine::Event*) {
     const int row = tag % kTagStride, column = tag / kTagStride;
     if (levelData.hole[row][column]) return;
 
-    const int code = static_cast<int>(piece->getUserData());
-    if (code >= kFirstSpecial && code <= kLastSpecial) {
+    const int code = cellcode::codeOf(piece);
+    if (cellcode::isSpecial(code)) {
         BombCombination(tag, code);
         visitedSet.clear();
         inputOpen = false;
@@ -97,8 +92,8 @@ PageRun::TagSet PageRun::getStepLimitSquaer() {
         for (int column = 0; static_cast<float>(column) < size.width; ++column) {
             const int tag = ColandRowChangeTag(row, column);
             const engine::Node* piece = pieceLayer->getChildByTag(tag);
-            if (piece && isColour(static_cast<int>(piece->getUserData())) &&
-                piece->getChildByTag(kStepCounterTag)) {
+            if (piece && cellcode::isColour(cellcode::codeOf(piece)) &&
+                piece->getChildByTag(cellcode::kStepCounterTag)) {
                 tags.insert(tag);
             }
         }
@@ -116,7 +111,7 @@ void PageRun::countStepLimit() {
     std::size_t k = 0;
     for (int tag : pieces) {
         ++k;
-        engine::Node* counter = pieceLayer->getChildByTag(tag)->getChildByTag(kStepCounterTag);
+        engine::Node* counter = pieceLayer->getChildByTag(tag)->getChildByTag(cellcode::kStepCounterTag);
         if (left < kStepFlashBelow) {
             counter->runAction(engine::Repeat::create(
                 engine::Sequence::create(engine::TintTo::create(0.6f, 255, 0, 0),
