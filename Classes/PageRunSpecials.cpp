@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/CellCode.h"
 #include "Classes/PageData.h"
 #include "Classes/PageRun.h"
 #include "engine/action/CompositeActions.h"
@@ -25,11 +26,20 @@
 
 namespace {
 
-constexpr int kCodeLock = 14, kCodeNutWall = 21;
-constexpr int kFirstToy = 8, kLastToy = 11;
-constexpr int kCodeVertical = 22, kCodeHorizontal = 23, kCodeSudoku = 24, kColourBombOffset = 24;
-constexpr int kCodeCross = 31, kCodeThreeLines = 32, kCodeDoubleSudoku = 33, kCodeFullScene = 34,
-              kCodeColourLine = 35, kCodeColourSudoku = 36;
+using cellcode::codeOf;
+using cellcode::isColour;
+using cellcode::isColourBomb;
+using cellcode::isSpecial;
+using cellcode::isToy;
+using cellcode::kColourBombOffset;
+using cellcode::kHorizontalBomb;
+using cellcode::kLock;
+using cellcode::kNutWall;
+using cellcode::kSudokuBomb;
+using cellcode::kVerticalBomb;
+
+constexpr int kCross = 31, kThreeLines = 32, kDoubleSudoku = 33, kFullScene = 34, kColourLine = 35,
+              kColourSudoku = 36;
 constexpr int kPictureOffset = 10;  // a special piece's picture is "p9-%d.png1" with code - 10
 constexpr int kPointsPerCell = 100;
 
@@ -42,26 +52,9 @@ constexpr float kMakeFlightSeconds = 0.8f, kMakeWobbleSeconds = 0.1f, kMakeWobbl
 constexpr float kFirstDetonation = 0.3f, kDetonationStep = 0.15f;
 constexpr float kDropAfter = 0.5f, kRefillAfter = 1.0f, kTurnEndAfter = 1.5f;
 
-bool isToy(int code) {
-    return code >= kFirstToy && code <= kLastToy;
-}
-bool isColour(int code) {
-    return code >= 1 && code <= 6;
-}
-bool isSpecial(int code) {
-    return code >= kCodeVertical && code <= kColourBombOffset + 6;
-}
-bool isColourBomb(int code) {
-    return code > kColourBombOffset && code <= kColourBombOffset + 6;
-}
-
-int codeOf(const engine::Node* node) {
-    return static_cast<int>(node->getUserData());
-}
-
 bool locked(const PageRun& page, int tag) {
     const engine::Node* cover = page.coverLayer->getChildByTag(tag);
-    return cover && codeOf(cover) == kCodeLock;
+    return cover && codeOf(cover) == kLock;
 }
 
 void playSound(const char* file) {
@@ -187,12 +180,12 @@ void takeCell(PageRun& page, int tag, PageRun::CellSet& cells) {
     engine::Node* piece = page.pieceLayer->getChildByTag(tag);
     if (!piece) return;
     if (locked(page, tag)) {
-        cells.emplace(tag, kCodeLock);
+        cells.emplace(tag, kLock);
         return;
     }
     const int code = codeOf(piece);
     if (isToy(code)) return;
-    if (code == kCodeNutWall && page.NutWall(code, piece) != 1) return;
+    if (code == kNutWall && page.NutWall(code, piece) != 1) return;
     cells.emplace(tag, code);
 }
 
@@ -251,7 +244,7 @@ PageRun::CellSet PageRun::SameColorBomb(int tag, int code) {
             if (!locked(*this, cell)) {
                 cells.emplace(cell, target);
             } else if (bombGroup.empty()) {
-                cells.emplace(cell, kCodeLock);
+                cells.emplace(cell, kLock);
             }
         }
     }
@@ -279,26 +272,26 @@ PageRun::CellSet PageRun::FullSceneBomb(int /*tag*/) {
 void PageRun::BombEffect(int tag, int code) {
     const int row = tag % kTagStride, column = tag / kTagStride;
     switch (code) {
-        case kCodeVertical: {
+        case kVerticalBomb: {
             CellSet cells = VerticalDelete(tag);
             VerticalAnimation(tag);
             DrawGameInterface(cells);
             break;
         }
-        case kCodeHorizontal: {
+        case kHorizontalBomb: {
             CellSet cells = HorizontalDelete(tag);
             HorizontaAnimation(tag);
             DrawGameInterface(cells);
             break;
         }
-        case kCodeSudoku: {
+        case kSudokuBomb: {
             CellSet cells = SudokuDelete(tag, 3);
             playSound("bomb_sudoku.mp3");
             SudokuAnimation(tag);
             DrawGameInterface(cells);
             break;
         }
-        case kCodeCross: {
+        case kCross: {
             CellSet cells = HorizontalDelete(tag);
             join(cells, VerticalDelete(tag));
             HorizontaAnimation(tag);
@@ -306,7 +299,7 @@ void PageRun::BombEffect(int tag, int code) {
             DrawGameInterface(cells);
             break;
         }
-        case kCodeThreeLines: {
+        case kThreeLines: {
             CellSet cells = HorizontalDelete(tag);
             join(cells, VerticalDelete(tag));
             HorizontaAnimation(tag);
@@ -331,7 +324,7 @@ void PageRun::BombEffect(int tag, int code) {
             DrawGameInterface(cells);
             break;
         }
-        case kCodeDoubleSudoku: {
+        case kDoubleSudoku: {
             CellSet cells = SudokuDelete(tag, 5);
             // Members beyond the block are gathered into the tapped cell and hidden like the others: they
             // leave with the block instead of staying hidden on the board.
@@ -339,7 +332,7 @@ void PageRun::BombEffect(int tag, int code) {
             TwoSudokuAnimation(tag, cells);
             break;
         }
-        case kCodeFullScene: {
+        case kFullScene: {
             CellSet cells = FullSceneBomb(tag);
             vv_scheduleActionOnce(this, kFullSceneDelay, [this, cells](float) {
                 playSound("full_screen_bomb.wav");
@@ -347,8 +340,8 @@ void PageRun::BombEffect(int tag, int code) {
             });
             break;
         }
-        case kCodeColourLine:
-        case kCodeColourSudoku:
+        case kColourLine:
+        case kColourSudoku:
             ColorBombGroup(SameColorBomb(tag, code), code);
             break;
         default:
@@ -465,7 +458,7 @@ void PageRun::ColorBombGroup(CellSet cells, int code) {
     }
     const engine::Vec2 gatherPoint = TagConverPoint(colourBombCell);
     for (auto it = cells.begin(); it != cells.end();) {
-        if (it->second < kCodeVertical || it->second > kCodeSudoku) {
+        if (it->second < kVerticalBomb || it->second > kSudokuBomb) {
             ++it;
             continue;
         }
@@ -491,7 +484,7 @@ void PageRun::ColorBombGroup(CellSet cells, int code) {
         if (target) steps.push_back(engine::TargetedAction::create(target, engine::RemoveSelf::create()));
         steps.push_back(engine::CallFunc::create([this, cell, code, placed, targets] {
             const int made =
-                code == kCodeColourSudoku ? kCodeSudoku : kCodeVertical + static_cast<int>(vv_rand() & 1u);
+                code == kColourSudoku ? kSudokuBomb : kVerticalBomb + static_cast<int>(vv_rand() & 1u);
             auto* bomb = VVSprite::create(pictureName("p9-%d.png1", made - kPictureOffset));
             bomb->setPosition(TagConverPoint(cell));
             bomb->setTag(cell);
@@ -520,14 +513,14 @@ void PageRun::ColorBombStartDetonated(CellSet targets) {
         const float delay = kFirstDetonation + kDetonationStep * static_cast<float>(k);
         vv_scheduleActionOnce(this, delay, [this, cell, made, k, count](float) {
             CellSet cells;
-            if (made == kCodeSudoku) {
+            if (made == kSudokuBomb) {
                 cells = SudokuDelete(cell, 3);
                 if (k % 2 == 0) playSound("colorandsudoku.wav");
                 SudokuAnimation(cell);
-            } else if (made == kCodeHorizontal) {
+            } else if (made == kHorizontalBomb) {
                 cells = HorizontalDelete(cell);
                 HorizontaAnimation(cell);
-            } else if (made == kCodeVertical) {
+            } else if (made == kVerticalBomb) {
                 cells = VerticalDelete(cell);
                 VerticalAnimation(cell);
             }
@@ -542,7 +535,7 @@ void PageRun::sameColorBombExplosion(CellSet cells) {
     PageData* data = PageData::getInstance();
     for (const auto& [cell, code] : cells) {
         data->score += kPointsPerCell;
-        engine::Layer* layer = code == kCodeLock || code == 7 ? coverLayer : pieceLayer;
+        engine::Layer* layer = code == kLock || code == cellcode::kBubble ? coverLayer : pieceLayer;
         engine::Node* sprite = layer->getChildByTag(cell);
         if (!sprite) continue;
         const int goal = code;
