@@ -73,6 +73,8 @@ public:
     // Puts sprite into layer at its cell with node tag = cell tag and user data = code; hidden in the
     // piece and cover layers until the opening animation shows it.
     void EstablishSquare(engine::Layer* layer, VVSprite* sprite, int code, int row, int column);
+    // The cover sprite of the cell is a lock.
+    bool hasLock(int tag) const;
     // The colours a random piece is drawn from (piece types, or 1-6 and the colour goals).
     std::vector<int> candidateColours() const;
 

@@ -16,19 +16,13 @@ namespace {
 
 constexpr int kLineGroup = 5, kSudokuGroup = 7, kColourGroup = 9;
 
-// True when the cover sprite of tag is a lock.
-bool locked(const PageRun& page, int tag) {
-    const engine::Node* cover = page.coverLayer->getChildByTag(tag);
-    return cover && codeOf(cover) == kLock;
-}
-
 void stepToward(PageRun& page, int tag, int neighbour) {
     const engine::Node* from = page.pieceLayer->getChildByTag(tag);
     const engine::Node* to = page.pieceLayer->getChildByTag(neighbour);
     if (!from || !to) return;
     const int code = codeOf(from);
     if (code != codeOf(to) || !isColour(code)) return;
-    if (locked(page, tag) || locked(page, neighbour)) return;
+    if (page.hasLock(tag) || page.hasLock(neighbour)) return;
     page.clearedGroup.emplace(tag, code);
     page.CheckFourSides(neighbour, neighbour % PageRun::kTagStride, neighbour / PageRun::kTagStride);
 }

@@ -84,8 +84,7 @@ PageRun::CellSet PageRun::getLastRowToy() {
             if (!piece) continue;
             const int code = codeOf(piece);
             if (!isToy(code)) break;
-            const engine::Node* cover = coverLayer->getChildByTag(tag);
-            if (cover && codeOf(cover) == kLock) continue;
+            if (hasLock(tag)) continue;
             toys.emplace(tag, code);
         }
     }

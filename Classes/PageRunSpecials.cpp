@@ -52,23 +52,8 @@ constexpr float kMakeFlightSeconds = 0.8f, kMakeWobbleSeconds = 0.1f, kMakeWobbl
 constexpr float kFirstDetonation = 0.3f, kDetonationStep = 0.15f;
 constexpr float kDropAfter = 0.5f, kRefillAfter = 1.0f, kTurnEndAfter = 1.5f;
 
-bool locked(const PageRun& page, int tag) {
-    const engine::Node* cover = page.coverLayer->getChildByTag(tag);
-    return cover && codeOf(cover) == kLock;
-}
-
 void playSound(const char* file) {
     VVPlayer::getInstance()->playEffect(("music/" + std::string(file)).c_str());
-}
-
-// A self-removing particle of the file in the piece layer at point, or null when the file cannot be
-// loaded (the engine's log names it).
-VVParticle* addParticle(PageRun& page, const char* file, engine::Vec2 point) {
-    VVParticle* particle = VVParticle::create(file);
-    if (!particle) return nullptr;
-    particle->setPosition(point);
-    page.pieceLayer->addChild(particle);
-    return particle;
 }
 
 // Rotate by degrees in seconds and back, twice.
@@ -179,7 +164,7 @@ namespace {
 void takeCell(PageRun& page, int tag, PageRun::CellSet& cells) {
     engine::Node* piece = page.pieceLayer->getChildByTag(tag);
     if (!piece) return;
-    if (locked(page, tag)) {
+    if (page.hasLock(tag)) {
         cells.emplace(tag, kLock);
         return;
     }
@@ -241,7 +226,7 @@ PageRun::CellSet PageRun::SameColorBomb(int tag, int code) {
             const int cell = ColandRowChangeTag(row, column);
             const engine::Node* piece = pieceLayer->getChildByTag(cell);
             if (!piece || codeOf(piece) != target || !isColour(target)) continue;
-            if (!locked(*this, cell)) {
+            if (!hasLock(cell)) {
                 cells.emplace(cell, target);
             } else if (bombGroup.empty()) {
                 cells.emplace(cell, kLock);
@@ -358,7 +343,7 @@ void PageRun::BombEffect(int tag, int code) {
 
 void PageRun::HorizontaAnimation(int tag) {
     const float halfWidth = levelData.getMapSize().width * kCellSize / 2;
-    if (VVParticle* particle = addParticle(*this, "parts/bomb_w.plist", {halfWidth, TagConverPoint(tag).y})) {
+    if (VVParticle* particle = burstAt(pieceLayer, "parts/bomb_w.plist", {halfWidth, TagConverPoint(tag).y})) {
         particle->setPosVar({halfWidth, 10});
     }
     playSound("bonb_anyway.wav");
@@ -367,14 +352,14 @@ void PageRun::HorizontaAnimation(int tag) {
 void PageRun::VerticalAnimation(int tag) {
     const float halfHeight = levelData.getMapSize().height * kCellSize / 2;
     if (VVParticle* particle =
-            addParticle(*this, "parts/bomb_h.plist", {TagConverPoint(tag).x, halfHeight})) {
+            burstAt(pieceLayer, "parts/bomb_h.plist", {TagConverPoint(tag).x, halfHeight})) {
         particle->setPosVar({10, halfHeight});
     }
     playSound("bonb_anyway.wav");
 }
 
 void PageRun::SudokuAnimation(int tag) {
-    addParticle(*this, "parts/sudoku.plist", TagConverPoint(tag));
+    burstAt(pieceLayer, "parts/sudoku.plist", TagConverPoint(tag));
 }
 
 void PageRun::TwoSudokuAnimation(int tag, CellSet cells) {
@@ -389,7 +374,7 @@ void PageRun::TwoSudokuAnimation(int tag, CellSet cells) {
                                            engine::ScaleTo::create(kDoubleSudokuSeconds, kDoubleSudokuScale)),
             engine::TargetedAction::create(sprite, engine::RemoveSelf::create()),
             engine::CallFunc::create([this, centre, cells] {
-                addParticle(*this, "parts/sudoku.plist", centre);
+                burstAt(pieceLayer, "parts/sudoku.plist", centre);
                 playSound("bomb_sudoku.mp3");
                 DrawGameInterface(cells);
             })));
@@ -433,7 +418,7 @@ void PageRun::SameColorAnimation(int tag, CellSet cells) {
     std::size_t k = 0;
     for (const auto& [cell, code] : cells) {
         ++k;
-        VVParticle* particle = addParticle(*this, "parts/same_color_bomb.plist", from);
+        VVParticle* particle = burstAt(pieceLayer, "parts/same_color_bomb.plist", from);
         std::vector<engine::FiniteTimeAction*> steps =
             flightAndWobble(particle, TagConverPoint(cell), kColourFlightSeconds,
                             pieceLayer->getChildByTag(cell), kColourWobbleSeconds, kColourWobbleDegrees);
@@ -477,7 +462,7 @@ void PageRun::ColorBombGroup(CellSet cells, int code) {
     auto placed = std::make_shared<std::size_t>(0);
     for (const auto& [cell, targetCode] : targets) {
         engine::Node* target = pieceLayer->getChildByTag(cell);
-        VVParticle* particle = addParticle(*this, "parts/same_color_bomb.plist", gatherPoint);
+        VVParticle* particle = burstAt(pieceLayer, "parts/same_color_bomb.plist", gatherPoint);
         std::vector<engine::FiniteTimeAction*> steps =
             flightAndWobble(particle, TagConverPoint(cell), kMakeFlightSeconds, target, kMakeWobbleSeconds,
                             kMakeWobbleDegrees);
