@@ -73,6 +73,8 @@ public:
     // Puts sprite into layer at its cell with node tag = cell tag and user data = code; hidden in the
     // piece and cover layers until the opening animation shows it.
     void EstablishSquare(engine::Layer* layer, VVSprite* sprite, int code, int row, int column);
+    // The cover sprite of the cell is a lock.
+    bool hasLock(int tag) const;
     // The colours a random piece is drawn from (piece types, or 1-6 and the colour goals).
     std::vector<int> candidateColours() const;
 
@@ -134,6 +136,14 @@ public:
     // Plain removal with a burst and 100 points per cell: no sound, goal, drop or turn.
     void PieceDelete(CellSet cells);
     void createParticleColor(VVParticle* particle, int code);
+    // A particle of file at point of layer, textured when texture is given; null (logged by the engine)
+    // when the file cannot be loaded. It removes itself when finished.
+    static VVParticle* burstAt(engine::Node* layer, const char* file, engine::Vec2 point,
+                               const char* texture = nullptr);
+    // The burst of a cleared piece of code at the centre of cell tag, in the piece layer.
+    void burstOfCode(int tag, int code);
+    // The nut burst of a nut wall in cell tag, in the piece layer.
+    void nutBurst(int tag);
     void createSound(int code);
     // The glow of special pieces that touch another one in a straight line.
     void JudgeNearBombOne();

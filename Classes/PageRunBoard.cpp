@@ -61,6 +61,11 @@ int PageRun::PointConverTag(engine::Vec2 point) const {
     return kTagStride * column + row;
 }
 
+bool PageRun::hasLock(int tag) const {
+    const engine::Node* cover = coverLayer->getChildByTag(tag);
+    return cover && codeOf(cover) == kLock;
+}
+
 void PageRun::initAllLayer(engine::Layer*& layer, int z) {
     layer = engine::Layer::create();
     boardLayer->addChild(layer, z);

@@ -97,11 +97,8 @@ void PageRun::DrawGameInterface(CellSet cells) {
         } else {
             const engine::Vec2 centre = TagConverPoint(tag);
             coverLayer->runAction(engine::Sequence::create(engine::CallFunc::create([this, centre] {
-                                                               VVParticle* burst = VVParticle::create("parts/ice.plist");
-                                                               if (!burst) return;
-                                                               burst->setTexture("parts/p9-04.png");
-                                                               burst->setPosition(centre);
-                                                               coverLayer->addChild(burst);
+                                                               burstAt(coverLayer, "parts/ice.plist", centre,
+                                                                       "parts/p9-04.png");
                                                            }),
                                                            remove));
         }
@@ -130,14 +127,7 @@ engine::FiniteTimeAction* PageRun::DeleteSquareAnimationOne(engine::Node* sprite
     if (remainingGoals.is_sameType(code) && remainingGoals.getGoalQuantityByType(code) > 0 && code < kWallGoal) {
         return engine::DelayTime::create(0);
     }
-    const engine::Vec2 centre = TagConverPoint(tag);
-    return engine::CallFunc::create([this, code, centre] {
-        VVParticle* burst = VVParticle::create(isColour(code) ? "parts/face.plist" : "parts/ice.plist");
-        if (!burst) return;
-        createParticleColor(burst, code);
-        burst->setPosition(centre);
-        pieceLayer->addChild(burst);
-    });
+    return engine::CallFunc::create([this, tag, code] { burstOfCode(tag, code); });
 }
 
 engine::FiniteTimeAction* PageRun::DeleteSquareAnimationTwo(engine::Node* sprite, int, int code) {
@@ -168,10 +158,8 @@ engine::FiniteTimeAction* PageRun::DeleteSquareAnimationTwo(engine::Node* sprite
     steps.push_back(engine::CallFunc::create([this, flying, icon] {
         flying->removeFromParent();
         if (!icon) return;
-        VVParticle* sparkle = VVParticle::create("parts/goal.plist");
-        if (!sparkle) return;
-        sparkle->setPosition(convertToNodeSpace(icon->getParent()->convertToWorldSpace(icon->getPosition())));
-        addChild(sparkle);
+        burstAt(this, "parts/goal.plist",
+                convertToNodeSpace(icon->getParent()->convertToWorldSpace(icon->getPosition())));
     }));
     return engine::Sequence::create(steps);
 }
@@ -193,17 +181,30 @@ void PageRun::PieceDelete(CellSet cells) {
         engine::Node* sprite = (code == kLock ? coverLayer : pieceLayer)->getChildByTag(tag);
         if (!sprite) continue;
         const int spriteCode = codeOf(sprite);
-        const engine::Vec2 centre = TagConverPoint(tag);
-        runAction(engine::Sequence::create(engine::CallFunc::create([this, spriteCode, centre] {
-                                               VVParticle* burst = VVParticle::create(
-                                                   isColour(spriteCode) ? "parts/face.plist" : "parts/ice.plist");
-                                               if (!burst) return;
-                                               createParticleColor(burst, spriteCode);
-                                               burst->setPosition(centre);
-                                               pieceLayer->addChild(burst);
-                                           }),
-                                           engine::TargetedAction::create(sprite, engine::RemoveSelf::create())));
+        runAction(engine::Sequence::create(
+            engine::CallFunc::create([this, tag, spriteCode] { burstOfCode(tag, spriteCode); }),
+            engine::TargetedAction::create(sprite, engine::RemoveSelf::create())));
     }
+}
+
+VVParticle* PageRun::burstAt(engine::Node* layer, const char* file, engine::Vec2 point, const char* texture) {
+    VVParticle* burst = VVParticle::create(file);
+    if (!burst) return nullptr;
+    if (texture) burst->setTexture(texture);
+    burst->setPosition(point);
+    layer->addChild(burst);
+    return burst;
+}
+
+void PageRun::burstOfCode(int tag, int code) {
+    if (VVParticle* burst =
+            burstAt(pieceLayer, isColour(code) ? "parts/face.plist" : "parts/ice.plist", TagConverPoint(tag))) {
+        createParticleColor(burst, code);
+    }
+}
+
+void PageRun::nutBurst(int tag) {
+    burstAt(pieceLayer, "parts/ice.plist", TagConverPoint(tag), "parts/p9-09.png");
 }
 
 void PageRun::createParticleColor(VVParticle* particle, int code) {

@@ -24,12 +24,8 @@ struct Column {
         const int row = tag % PageRun::kTagStride;
         return row < height && page.levelData.hole[row][tag / PageRun::kTagStride];
     }
-    bool locked(int tag) const {
-        const engine::Node* cover = page.coverLayer->getChildByTag(tag);
-        return cover && codeOf(cover) == kLock;
-    }
     // A piece that does not move: a blocker code, or any piece under a lock.
-    bool blocker(int tag, const engine::Node* piece) const { return isBlocker(codeOf(piece)) || locked(tag); }
+    bool blocker(int tag, const engine::Node* piece) const { return isBlocker(codeOf(piece)) || page.hasLock(tag); }
     // Empty board cells below tag down to the first blocker of its column.
     int fall(int tag) const {
         int empty = 0;

@@ -15,14 +15,6 @@ using namespace cellcode;
 namespace {
 
 constexpr int kLineGroup = 5, kSudokuGroup = 7, kColourGroup = 9;
-constexpr const char* kNutParticle = "parts/ice.plist";
-constexpr const char* kNutParticleImage = "parts/p9-09.png";
-
-// True when the cover sprite of tag is a lock.
-bool locked(const PageRun& page, int tag) {
-    const engine::Node* cover = page.coverLayer->getChildByTag(tag);
-    return cover && codeOf(cover) == kLock;
-}
 
 void stepToward(PageRun& page, int tag, int neighbour) {
     const engine::Node* from = page.pieceLayer->getChildByTag(tag);
@@ -30,7 +22,7 @@ void stepToward(PageRun& page, int tag, int neighbour) {
     if (!from || !to) return;
     const int code = codeOf(from);
     if (code != codeOf(to) || !isColour(code)) return;
-    if (locked(page, tag) || locked(page, neighbour)) return;
+    if (page.hasLock(tag) || page.hasLock(neighbour)) return;
     page.clearedGroup.emplace(tag, code);
     page.CheckFourSides(neighbour, neighbour % PageRun::kTagStride, neighbour / PageRun::kTagStride);
 }
@@ -38,15 +30,7 @@ void stepToward(PageRun& page, int tag, int neighbour) {
 // Takes one nut off the nut wall in tag; its particle appears in the piece layer on the wall's next step.
 void takeNut(PageRun& page, engine::Node* wall, int tag) {
     int& hits = page.nutWallHits[tag];
-    engine::Layer* layer = page.pieceLayer;
-    const engine::Vec2 centre = page.TagConverPoint(tag);
-    wall->runAction(engine::CallFunc::create([layer, centre] {
-        VVParticle* particle = VVParticle::create(kNutParticle);
-        if (!particle) return;  // the engine's log names the missing file
-        particle->setTexture(kNutParticleImage);
-        particle->setPosition(centre);
-        layer->addChild(particle);
-    }));
+    wall->runAction(engine::CallFunc::create([&page, tag] { page.nutBurst(tag); }));
     wall->removeChildByTag(hits);
     --hits;
 }

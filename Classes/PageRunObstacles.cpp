@@ -19,8 +19,6 @@ namespace {
 constexpr int kIceChance = 15;  // in 100, per candidate cell
 constexpr float kHammerDelay = 1.5f, kRowSweepStep = 0.15f, kColumnSweepStart = 0.5f, kColumnSweepStep = 0.1f;
 constexpr float kToyWait = 0.1f, kToyFlight = 0.45f, kIconPulse = 0.05f, kIconPulseScale = 1.1f;
-constexpr const char* kNutParticle = "parts/ice.plist";
-constexpr const char* kNutParticleImage = "parts/p9-09.png";
 
 }  // namespace
 
@@ -51,16 +49,8 @@ int PageRun::NutWall(int code, engine::Node* sprite) {
     if (activeProp >= 1 && activeProp <= 3) propHit = true;
 
     if (engine::Node* nut = sprite->getChildByTag(nuts)) {
-        engine::Layer* layer = pieceLayer;
-        const engine::Vec2 centre = TagConverPoint(tag);
         nut->runAction(engine::Sequence::create(engine::DelayTime::create(delay),
-                                                engine::CallFunc::create([layer, centre] {
-                                                    VVParticle* particle = VVParticle::create(kNutParticle);
-                                                    if (!particle) return;  // the engine's log names it
-                                                    particle->setTexture(kNutParticleImage);
-                                                    particle->setPosition(centre);
-                                                    layer->addChild(particle);
-                                                }),
+                                                engine::CallFunc::create([this, tag] { nutBurst(tag); }),
                                                 engine::RemoveSelf::create()));
     }
     nutWallHits[tag] = nuts - 1;
@@ -94,8 +84,7 @@ PageRun::CellSet PageRun::getLastRowToy() {
             if (!piece) continue;
             const int code = codeOf(piece);
             if (!isToy(code)) break;
-            const engine::Node* cover = coverLayer->getChildByTag(tag);
-            if (cover && codeOf(cover) == kLock) continue;
+            if (hasLock(tag)) continue;
             toys.emplace(tag, code);
         }
     }

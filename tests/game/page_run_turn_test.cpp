@@ -227,7 +227,8 @@ TEST_F(Turn, StepLimitCounterCountsDownFlashesRedAndWarnsOnce) {
         const bool pair = page->clearedGroup.size() > 1;
         page->clearedGroup.clear();
         if (pair) {
-            ASSERT_TRUE(playTurn(page, tag));
+            tapCell(page, tag);  // the level is lost at 0: input stays closed
+            run(60);
             break;
         }
     }
@@ -335,6 +336,21 @@ TEST_F(Turn, TheLevelEndsWonWhenTheGoalsAreMetAndLostWhenTheMovesRunOut) {
     EXPECT_EQ(page->outcome, PageRun::Outcome::Lost);
     EXPECT_FALSE(page->inputOpen);
     EXPECT_EQ(played("warning_move.wav"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Turn, StepLimitPiecesThatRunOutLoseTheLevel) {
+    Board board{.cells = {"a1b", "212", "331"}, .pieceTypes = {4}, .newStep = 9, .overPlusmStep = 1};
+    PageRun* page = start(board);
+    tapCell(page, tagOf(2, 0));
+    run(120);
+    EXPECT_EQ(StepLimitSquare::_overPlusmStep, 0);
+    EXPECT_EQ(page->outcome, PageRun::Outcome::Lost);
+    EXPECT_FALSE(page->inputOpen);
+    EXPECT_EQ(played("bomb_sudoku.mp3"), 1);
 }
 
 }  // namespace
