@@ -1,7 +1,7 @@
 // The level screen's touch listener and per-frame update (PageRun.h). A touch counts only while input
 // is open and only when it goes down on the board (its border included); its lift is the tap
-// (PageRunTap.cpp). Every frame a move level's counter shows the moves left, and the score label the
-// running score.
+// (PageRunTap.cpp). None counts once a move level's moves are used up. Every frame a move level's
+// counter shows the moves left, and the score label the running score.
 #include "Classes/PageData.h"
 #include "Classes/PageRun.h"
 #include "engine/director/Director.h"
@@ -29,6 +29,9 @@ void PageRun::OpenTouch() {
 
 bool PageRun::onTouchBegan(engine::Touch* touch, engine::Event*) {
     if (!inputOpen) return false;
+    // With the moves used up, the last turn's end-of-turn test is about to end the level; input may
+    // reopen just before it, and one more move would leave a level whose goals are met unwinnable.
+    if (levelData.mode == "Move" && PageData::getInstance()->movesUsed >= levelData.moveLimit) return false;
     const engine::Vec2 point = boardLayer->convertToNodeSpace(touch->getLocation());
     const engine::Size size = boardLayer->getContentSize();
     return point.x >= 0 && point.y >= 0 && point.x <= size.width && point.y <= size.height;

@@ -330,6 +330,7 @@ TEST_F(Turn, TheLevelEndsWonWhenTheGoalsAreMetAndLostWhenTheMovesRunOut) {
     EXPECT_GE(played("goal.wav"), 1);
 
     Board lost{.cells = {"121", "212", "331"}, .properties = {{"Move", 1}, {"RedSquareTag", 9}}, .pieceTypes = {4}};
+    PageData::getInstance()->movesUsed = 0;  // a new level starts with no move used
     page = start(lost);
     tapCell(page, tagOf(2, 0));
     run(120);
@@ -351,6 +352,24 @@ TEST_F(Turn, StepLimitPiecesThatRunOutLoseTheLevel) {
     EXPECT_EQ(page->outcome, PageRun::Outcome::Lost);
     EXPECT_FALSE(page->inputOpen);
     EXPECT_EQ(played("bomb_sudoku.mp3"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Input reopens 0.6 s into the last move's turn, before that turn's end-of-turn test: a tap in between
+// must not count a move beyond the limit.
+TEST_F(Turn, NoTapCountsOnceTheMovesAreUsedUp) {
+    Board board{.cells = {"1212", "2121", "3344"}, .properties = {{"Move", 1}, {"RedSquareTag", 2}, {"BludeSquareTag", 2}},
+                .pieceTypes = {5}};
+    PageRun* page = start(board);
+    tapCell(page, tagOf(2, 0));
+    ASSERT_TRUE(untilInputOpen(page, 60));
+    tapCell(page, tagOf(2, 2));
+    run(120);
+    EXPECT_EQ(PageData::getInstance()->movesUsed, 1);
+    EXPECT_EQ(page->outcome, PageRun::Outcome::Lost);
 }
 
 }  // namespace
