@@ -82,6 +82,10 @@ public:
     bool init() override;
     void setPlaySquare();
     void setStartAnimation();
+    // Opens input once both the start sequence (goals, pre-level bombs) has ended and every piece of the
+    // opening animation has landed: a fall started while a piece is still on its way in would leave it
+    // off its cell.
+    void openInputAfterStart();
     void FirstAnimation(VVSprite* sprite, int row);
     void SecondAnimation(VVSprite* sprite, int row);
 
@@ -268,7 +272,9 @@ public:
     std::vector<VVSprite*> propFiveSprites;
     int shuffleCount = 0;     // dead-board shuffles in this level
     int shufflesInARow = 0;   // shuffles since the board last had a move
-    bool specialPlaced = false;  // the new special piece of this turn is on the board (first drop only)
+    bool specialPlaced = false;
+    bool openingLanded = false;  // the opening animation's pieces are all in their cells
+    bool startEnded = false;     // the goals and pre-level bombs are done  // the new special piece of this turn is on the board (first drop only)
     enum class Outcome { Playing, Won, Lost };
     Outcome outcome = Outcome::Playing;  // set by the end-of-turn test
 

@@ -6,8 +6,8 @@
 // Drawing a cell redraws until the cell fits; the board is checked first, so a board with too few such
 // cells never loops: a booster that finds no cell is given back to the player's stock. The draws are
 // capped as well, then the first fitting cell in row order is taken.
-// The prop bar's buttons, their stock labels and the first cue marks are not built yet; createProp
-// only opens input.
+// The prop bar's buttons and their stock labels are not built yet; createProp only opens input (once
+// the opening animation has landed).
 #include <algorithm>
 
 #include "Classes/PageData.h"
@@ -145,5 +145,6 @@ void PageRun::BuyBombIntoPlay() {
 }
 
 void PageRun::createProp() {
-    inputOpen = true;
+    startEnded = true;
+    openInputAfterStart();
 }

@@ -6,7 +6,9 @@
 //   slide-in: odd rows out 1500 to the left in 0.5 s and back in 1.0 s (landing at 1.5 s), even rows
 //             out 1500 to the right in 1.5 s and back in 1.0 s (landing at 2.5 s); the same squash.
 // Each sprite's steps are targeted actions run by the piece layer (drop-in, odd rows) or by the level
-// screen (even rows of the slide-in), so they stop with that runner.
+// screen (even rows of the slide-in), so they stop with that runner. Input opens only once the last
+// piece has landed (and the start sequence has ended): on a nine-row board the drop-in's last row lands
+// after the goal presentation, and a fall started before would leave that piece off its cell.
 #include "Classes/PageRun.h"
 #include "engine/action/Actions.h"
 #include "framework/vv.h"
@@ -31,6 +33,11 @@ engine::Sequence* openingSteps(VVSprite* sprite, engine::Vec2 away, float outSec
 void PageRun::setStartAnimation() {
     const bool slideIn = (vv_rand() & 1u) != 0;
     const engine::Size size = levelData.getMapSize();
+    const float lastLanding = slideIn ? 2.5f : 2.5f + 0.18f * (size.height - 1);
+    runAction(engine::Sequence::create(engine::DelayTime::create(lastLanding), engine::CallFunc::create([this] {
+                                           openingLanded = true;
+                                           openInputAfterStart();
+                                       })));
     for (int row = 0; static_cast<float>(row) < size.height; ++row) {
         for (int column = 0; static_cast<float>(column) < size.width; ++column) {
             const int tag = ColandRowChangeTag(row, column);
@@ -45,6 +52,10 @@ void PageRun::setStartAnimation() {
             }
         }
     }
+}
+
+void PageRun::openInputAfterStart() {
+    if (openingLanded && startEnded) inputOpen = true;
 }
 
 void PageRun::FirstAnimation(VVSprite* sprite, int row) {

@@ -270,7 +270,12 @@ TEST_F(LevelStart, GoalPresentationThenInputOpens) {
         EXPECT_EQ(icon->getPosition(), centre + Vec2(offsets[i - 1], 0));
         EXPECT_EQ(dynamic_cast<engine::Label*>(icon->getChildByTag(1))->getString(), numbers[i - 1]);
     }
-    run(frameAfter(3.7) - framesRun() - 2);
+    // Input opens when the presentation has ended (3.7 s) and the opening's last row has landed: the
+    // drop-in of this eight-row board lands it at 3.76 s, the slide-in at 2.5 s.
+    const engine::Node* first = page->pieceLayer->getChildren().front();
+    const bool dropIn = first->getPosition().y > page->TagConverPoint(first->getTag()).y + 1;
+    const double opens = dropIn ? 2.5 + 0.18 * 7 : 3.7;
+    run(frameAfter(opens) - framesRun() - 2);
     EXPECT_FALSE(page->inputOpen);
     run(3);
     EXPECT_TRUE(page->inputOpen);

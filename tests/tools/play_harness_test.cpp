@@ -44,6 +44,14 @@ VVSprite* pieceSprite(int code) {
     return sprite;
 }
 
+// A sprite of code planted in a layer at the centre of cell tag, as the board rules place them.
+VVSprite* plant(PageRun& page, engine::Layer* layer, int code, int tag) {
+    VVSprite* sprite = pieceSprite(code);
+    sprite->setPosition(page.TagConverPoint(tag));
+    layer->addChild(sprite, 0, tag);
+    return sprite;
+}
+
 TEST(PlayHarness, OpensBuiltLevelsAndFilesUntilInputOpens) {
     for (const LevelSource& source : {LevelSource::number(1), LevelSource::number(23), LevelSource::path(kFixed)}) {
         SCOPED_TRACE(source.describe());
@@ -117,10 +125,10 @@ TEST(InvariantChecker, FindsEachPlantedBoardFault) {
     const PlantedFault cases[] = {
         {"untouched", [](PageRun&) {}, ""},
         {"second piece in a cell",
-         [](PageRun& page) { page.pieceLayer->addChild(pieceSprite(1), 0, 21); }, "two sprites of the piece layer share cell 21"},
+         [](PageRun& page) { plant(page, page.pieceLayer, 1, 21); }, "two sprites of the piece layer share cell 21"},
         {"second cover in a cell",
-         [](PageRun& page) { page.coverLayer->addChild(pieceSprite(7), 0, 61); }, "two sprites of the cover layer share cell 61"},
-        {"piece on the hole", [](PageRun& page) { page.pieceLayer->addChild(pieceSprite(2), 0, 3); },
+         [](PageRun& page) { plant(page, page.coverLayer, 7, 61); }, "two sprites of the cover layer share cell 61"},
+        {"piece on the hole", [](PageRun& page) { plant(page, page.pieceLayer, 2, 3); },
          "stands on the hole cell 3"},
         {"empty top cell", [](PageRun& page) { page.pieceLayer->removeChildByTag(40); },
          "cell 40 (row 0, column 2) is empty"},
@@ -131,10 +139,28 @@ TEST(InvariantChecker, FindsEachPlantedBoardFault) {
         {"leaving sprite left behind",
          [](PageRun& page) { page.cellLayer->addChild(pieceSprite(4), 0, PageRun::kLeavingTag); },
          "carries the leaving tag but is going nowhere"},
+        {"hidden piece", [](PageRun& page) { page.pieceLayer->getChildByTag(0)->setVisible(false); },
+         "in cell 0 (row 0, column 0) is hidden"},
+        {"piece between two cells",
+         [](PageRun& page) { page.pieceLayer->getChildByTag(0)->setPosition(page.TagConverPoint(1)); },
+         "in cell 0 (row 0, column 0) is away from its cell's centre"},
+        {"piece left turned", [](PageRun& page) { page.pieceLayer->getChildByTag(20)->setRotation(15); },
+         "in cell 20 (row 0, column 1) is turned"},
+        {"lock over nothing",
+         [](PageRun& page) { page.pieceLayer->removeChildByTag(61); },
+         "the lock in cell 61 (row 1, column 3) covers nothing"},
+        {"cover of a piece's code", [](PageRun& page) { plant(page, page.coverLayer, 3, 0); },
+         "cell 0 (row 0, column 0) is covered by code 3"},
+        {"step counter on wood",
+         [](PageRun& page) { page.pieceLayer->getChildByTag(60)->addChild(pieceSprite(0), 0, 1); },
+         "has a step counter or cue mark on a piece of code 12"},
+        {"toy the level does not count", [](PageRun& page) { page.pieceLayer->getChildByTag(0)->setUserData(8); },
+         "the level counts 0 toys on the board, 1 are there"},
         {"leaving sprite on its way out",
          [](PageRun& page) {
              VVSprite* toy = pieceSprite(8);
              page.pieceLayer->addChild(toy, 0, PageRun::kLeavingTag);
+             ++page.toysOnBoard;  // a toy counts until it reaches its goal
              toy->runAction(engine::Sequence::create(engine::DelayTime::create(1), engine::RemoveSelf::create()));
          },
          ""},

@@ -3,19 +3,10 @@
 
 #include <cmath>
 
+#include "Classes/CellCode.h"
 #include "Classes/PageRun.h"
 
 namespace play {
-
-bool isColourCode(int code) {
-    return code >= 1 && code <= 6;
-}
-bool isSpecialCode(int code) {
-    return code >= 22 && code <= 30;
-}
-bool isBlockerCode(int code) {
-    return code == 12 || code == 13 || (code >= 15 && code <= 21);
-}
 
 BoardSnapshot BoardSnapshot::read(const PageRun& page) {
     BoardSnapshot board;
@@ -28,12 +19,12 @@ BoardSnapshot BoardSnapshot::read(const PageRun& page) {
             CellState& cell = board.cells[static_cast<std::size_t>(row + board.height * column)];
             cell.hole = page.holeCells.count(tag) != 0;
             if (const engine::Node* piece = page.pieceLayer->getChildByTag(tag)) {
-                cell.piece = static_cast<int>(piece->getUserData());
-                cell.stepCounter = piece->getChildByTag(1) != nullptr;
-                cell.cue = piece->getChildByTag(2) != nullptr;
+                cell.piece = cellcode::codeOf(piece);
+                cell.stepCounter = piece->getChildByTag(cellcode::kStepCounterTag) != nullptr;
+                cell.cue = piece->getChildByTag(cellcode::kCueTag) != nullptr;
             }
             if (const engine::Node* cover = page.coverLayer->getChildByTag(tag)) {
-                cell.cover = static_cast<int>(cover->getUserData());
+                cell.cover = cellcode::codeOf(cover);
             }
         }
     }

@@ -37,10 +37,4 @@ struct BoardSnapshot {
     bool operator==(const BoardSnapshot&) const = default;
 };
 
-// Codes of the board (the cell-code table of the level screen).
-bool isColourCode(int code);   // 1-6
-bool isSpecialCode(int code);  // 22-30
-bool isBlockerCode(int code);  // 12, 13, 15-21: pieces that never move
-constexpr int kLockCode = 14;
-
 }  // namespace play

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "Classes/CellCode.h"
 #include "Classes/PageRun.h"
 
 namespace play {
@@ -68,7 +69,7 @@ std::set<int> specialArea(const BoardSnapshot& board, int tag) {
         addSpecialArea(board, at, board.at(at).piece, cells);
         for (int step : kNeighbourSteps) {
             const int next = neighbourOf(board, at, step);
-            if (next >= 0 && isSpecialCode(board.at(next).piece) && fired.insert(next).second) open.push_back(next);
+            if (next >= 0 && cellcode::isSpecial(board.at(next).piece) && fired.insert(next).second) open.push_back(next);
         }
     }
     return cells;
@@ -98,7 +99,7 @@ int goalsReducedBy(const PageRun& page, const BoardSnapshot& board, const Move& 
                 cell.piece == kNutWallCode) {
                 ++hits[cell.piece];
             }
-            if (cell.cover == kLockCode && cell.piece == colour) ++hits[kLockCode];
+            if (cell.cover == cellcode::kLock && cell.piece == colour) ++hits[cellcode::kLock];
         }
     }
     int reduced = 0;
@@ -138,13 +139,13 @@ std::vector<Move> legalMoves(PageRun& page) {
             if (cell.hole) continue;
             Move move;
             move.tag = tag;
-            if (isSpecialCode(cell.piece)) {
+            if (cellcode::isSpecial(cell.piece)) {
                 move.cells = specialArea(board, tag);
                 move.goalsReduced = goalsReducedBy(page, board, move, false);
                 moves.push_back(std::move(move));
                 continue;
             }
-            if (!isColourCode(cell.piece)) continue;
+            if (!cellcode::isColour(cell.piece)) continue;
             if (!groupOfCell.count(tag)) {
                 groups.push_back(groupOf(page, tag));
                 groupOfCell[tag] = groups.size() - 1;

@@ -1,7 +1,10 @@
 // The rules of a settled turn (InvariantChecker.h).
 #include "tools/play/InvariantChecker.h"
 
+#include <cmath>
 
+#include "Classes/CellCode.h"
+#include "engine/scene/Sprite.h"
 #include "tools/play/BoardSnapshot.h"
 
 namespace play {
@@ -13,9 +16,7 @@ std::string cellName(int tag) {
            std::to_string(tag / PageRun::kTagStride) + ")";
 }
 
-int codeOf(const engine::Node* node) {
-    return static_cast<int>(node->getUserData());
-}
+using cellcode::codeOf;
 
 // One layer: two sprites in one cell, sprites on holes and sprites left with the leaving tag.
 void checkLayer(const PageRun& page, const engine::Layer* layer, const char* name, const BoardSnapshot& board,
@@ -42,6 +43,69 @@ void checkLayer(const PageRun& page, const engine::Layer* layer, const char* nam
     }
 }
 
+// A settled sprite stands at its cell's centre, shown and upright: a piece hidden by an effect, turned or
+// between two cells would be a ghost on the board. (Its scale is not checked: the opening squash of the
+// lowest rows may still run when the first turn settles.)
+void checkAtRest(const PageRun& page, const engine::Node* sprite, const char* name, std::vector<std::string>& out) {
+    const int tag = sprite->getTag();
+    const engine::Vec2 centre = page.TagConverPoint(tag);
+    const engine::Vec2 at = sprite->getPosition();
+    std::string wrong;
+    if (!sprite->isVisible()) wrong = "hidden";
+    if (std::abs(at.x - centre.x) > 0.5f || std::abs(at.y - centre.y) > 0.5f) wrong = "away from its cell's centre";
+    if (std::abs(std::remainder(sprite->getRotation(), 360.0f)) > 0.01f) wrong = "turned";
+    if (!wrong.empty()) {
+        out.push_back(std::string("the ") + name + " sprite (code " + std::to_string(codeOf(sprite)) + ") in " +
+                      cellName(tag) + " is " + wrong);
+    }
+}
+
+// What each kind of thing on the board must be: piece codes 1-30, covers bubbles and locks, a lock
+// over a piece, step counters and cue marks on ordinary pieces only, nut walls carrying as many nuts as
+// their count says, and the toy count matching the toys on the board or on their way to the goal.
+void checkThings(const PageRun& page, const BoardSnapshot& board, std::vector<std::string>& out) {
+    int toys = 0;
+    for (const engine::Node* child : page.pieceLayer->getChildren()) {
+        const int code = codeOf(child);
+        const int tag = child->getTag();
+        if (cellcode::isToy(code) && dynamic_cast<const engine::Sprite*>(child)) ++toys;
+        if (!board.contains(tag)) continue;
+        checkAtRest(page, child, "piece", out);
+        if (code < 1 || code > cellcode::kLastColourBomb) {
+            out.push_back(cellName(tag) + " holds a piece of code " + std::to_string(code));
+        }
+        const CellState& cell = board.at(tag);
+        // A nut wall's children are its nuts, tagged 1 to n.
+        if ((cell.stepCounter || cell.cue) && !cellcode::isColour(code) && code != cellcode::kNutWall) {
+            out.push_back(cellName(tag) + " has a step counter or cue mark on a piece of code " + std::to_string(code));
+        }
+        if (code == cellcode::kNutWall) {
+            const auto hits = page.nutWallHits.find(tag);
+            const int nuts = hits == page.nutWallHits.end() ? 0 : hits->second;
+            int carried = 0;
+            for (int nut = 1; nut <= PageRun::kNutPictures; ++nut) carried += child->getChildByTag(nut) != nullptr;
+            if (nuts < 0 || carried > nuts) {
+                out.push_back("the nut wall in " + cellName(tag) + " counts " + std::to_string(nuts) + " nuts and carries " +
+                              std::to_string(carried));
+            }
+        }
+    }
+    if (toys != page.toysOnBoard) {
+        out.push_back("the level counts " + std::to_string(page.toysOnBoard) + " toys on the board, " +
+                      std::to_string(toys) + " are there");
+    }
+    for (const engine::Node* child : page.coverLayer->getChildren()) {
+        const int tag = child->getTag();
+        if (!board.contains(tag)) continue;
+        const int code = codeOf(child);
+        checkAtRest(page, child, "cover", out);
+        if (code != cellcode::kBubble && code != cellcode::kLock) {
+            out.push_back(cellName(tag) + " is covered by code " + std::to_string(code));
+        }
+        if (code == cellcode::kLock && !board.at(tag).piece) out.push_back("the lock in " + cellName(tag) + " covers nothing");
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> InvariantChecker::checkBoard(const PageRun& page) {
@@ -59,9 +123,10 @@ std::vector<std::string> InvariantChecker::checkBoard(const PageRun& page) {
                 out.push_back(cellName(tag) + " is empty with no blocker above it");
                 break;
             }
-            if (isBlockerCode(cell.piece) || cell.cover == kLockCode) break;
+            if (cellcode::isBlocker(cell.piece) || cell.cover == cellcode::kLock) break;
         }
     }
+    checkThings(page, board, out);
     return out;
 }
 
