@@ -155,7 +155,7 @@ TEST(InvariantChecker, FindsEachPlantedBoardFault) {
          [](PageRun& page) { page.pieceLayer->getChildByTag(60)->addChild(pieceSprite(0), 0, 1); },
          "has a step counter or cue mark on a piece of code 12"},
         {"toy the level does not count", [](PageRun& page) { page.pieceLayer->getChildByTag(0)->setUserData(8); },
-         "the level counts 0 toys on the board, 1 are there"},
+         "the level counts 0 toys on the board, 1 are there and 0 leaving"},
         {"leaving sprite on its way out",
          [](PageRun& page) {
              VVSprite* toy = pieceSprite(8);

@@ -62,13 +62,16 @@ void checkAtRest(const PageRun& page, const engine::Node* sprite, const char* na
 
 // What each kind of thing on the board must be: piece codes 1-30, covers bubbles and locks, a lock
 // over a piece, step counters and cue marks on ordinary pieces only, nut walls carrying as many nuts as
-// their count says, and the toy count matching the toys on the board or on their way to the goal.
+// their count says, and the toy count matching the toys in their cells, give or take those flying to
+// their goal.
 void checkThings(const PageRun& page, const BoardSnapshot& board, std::vector<std::string>& out) {
-    int toys = 0;
+    int toysInCells = 0, toysLeaving = 0;
     for (const engine::Node* child : page.pieceLayer->getChildren()) {
         const int code = codeOf(child);
         const int tag = child->getTag();
-        if (cellcode::isToy(code) && dynamic_cast<const engine::Sprite*>(child)) ++toys;
+        if (cellcode::isToy(code) && dynamic_cast<const engine::Sprite*>(child)) {
+            ++(tag == PageRun::kLeavingTag ? toysLeaving : toysInCells);
+        }
         if (!board.contains(tag)) continue;
         checkAtRest(page, child, "piece", out);
         if (code < 1 || code > cellcode::kLastColourBomb) {
@@ -90,9 +93,10 @@ void checkThings(const PageRun& page, const BoardSnapshot& board, std::vector<st
             }
         }
     }
-    if (toys != page.toysOnBoard) {
+    // A flying toy counts until it reaches its goal icon, and stops counting just before it goes.
+    if (page.toysOnBoard < toysInCells || page.toysOnBoard > toysInCells + toysLeaving) {
         out.push_back("the level counts " + std::to_string(page.toysOnBoard) + " toys on the board, " +
-                      std::to_string(toys) + " are there");
+                      std::to_string(toysInCells) + " are there and " + std::to_string(toysLeaving) + " leaving");
     }
     for (const engine::Node* child : page.coverLayer->getChildren()) {
         const int tag = child->getTag();
