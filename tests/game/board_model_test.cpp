@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "engine/render/SpriteFrameCache.h"
 #include "page_run_fixture.h"
 
 namespace {

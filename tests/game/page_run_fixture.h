@@ -1,6 +1,6 @@
 // Shared set-up of the level-screen tests: the framework started once per test program (vv_init) on the
-// built resource folder, with the SDL image codec for the sheets, null audio, the player record kept in
-// a temporary folder, and message boxes collected (GBK). A test opens a level file as the level screen,
+// built resource folder (play::FrameworkSession: the SDL image codec for the sheets, null audio), the
+// player record kept in a temporary folder, and message boxes collected (GBK). A test opens a level file as the level screen,
 // puts it on stage and runs it frame by frame through HeadlessApplication (1/60 s per frame). The
 // action clock starts at the first frame: an action of d seconds ends d x 60 frames after it.
 #pragma once
@@ -16,15 +16,11 @@
 #include "Classes/PageData.h"
 #include "Classes/PageRun.h"
 #include "Classes/StepLimitSquare.h"
-#include "engine/app/Application.h"
 #include "engine/audio/NullAudioEngine.h"
 #include "engine/backend/headless/HeadlessApplication.h"
-#include "engine/backend/sdl/SdlServices.h"
 #include "engine/director/Director.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/services/FileUtils.h"
-#include "engine/services/KeyValueStore.h"
 #include "framework/vv.h"
+#include "tools/play/FrameworkSession.h"
 
 namespace page_run_test {
 
@@ -41,51 +37,20 @@ inline std::vector<std::string>& boxes() {
 class Framework : public testing::Environment {
 public:
     void SetUp() override {
-        services_ = std::make_unique<engine::SdlServices>();
-        engine::AudioEngine::setInstance(std::make_unique<engine::NullAudioEngine>());
-        engine::FileUtils::getInstance().setWritablePath(store_.path().string());
-        engine::FileUtils::getInstance().setResourceRoot(PROJECT_RESOURCES_DIR);
-        vv_osSetMsgBoxHook(
-            [](const std::wstring&, const std::wstring& text) { boxes().push_back(vv_wcharToGbk(text)); });
-        vv_init();
+        session_ = std::make_unique<play::FrameworkSession>(
+            PROJECT_RESOURCES_DIR, store_.path().string(),
+            [](const std::wstring& text) { boxes().push_back(vv_wcharToGbk(text)); });
     }
-    void TearDown() override {
-        engine::Director::resetInstance();
-        engine::SpriteFrameCache::getInstance().setSheetLoader(nullptr);
-        vv_gatePurgeCachedData();
-        engine::AutoreleasePool::current().drain();
-        engine::KeyValueStore::destroyInstance();
-        engine::AudioEngine::setInstance(nullptr);
-        vv_osSetMsgBoxHook(nullptr);
-        engine::FileUtils::getInstance().setResourceRoot("");
-        engine::FileUtils::getInstance().setWritablePath("");
-        services_.reset();
-    }
+    void TearDown() override { session_.reset(); }
 
 private:
     TempDirectory store_;
-    std::unique_ptr<engine::SdlServices> services_;
+    std::unique_ptr<play::FrameworkSession> session_;
 };
 
 inline testing::Environment* const kFramework = testing::AddGlobalTestEnvironment(new Framework);
 
-// Puts a scene on stage at the first frame: run when nothing runs yet, replace otherwise.
-class StageScene : public engine::Application {
-public:
-    explicit StageScene(engine::Scene* scene) : scene_(scene) {}
-    bool applicationDidFinishLaunching() override {
-        engine::Director* director = engine::Director::getInstance();
-        if (director->getRunningScene()) {
-            director->replaceScene(scene_.get());
-        } else {
-            director->runWithScene(scene_.get());
-        }
-        return true;
-    }
-
-private:
-    engine::RefPtr<engine::Scene> scene_;
-};
+using play::StageScene;
 
 class LevelScreen : public testing::Test {
 protected:

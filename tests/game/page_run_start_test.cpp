@@ -14,6 +14,7 @@
 #include "engine/director/View.h"
 #include "engine/render/FrameCapture.h"
 #include "framework/core/VVRand.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "page_run_fixture.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include "../engine/temp_directory.h"
 #include "Classes/PageData.h"
+#include "play_harness_environment.h"
 #include "tools/play/GameRun.h"
 #include "tools/play/InvariantChecker.h"
-#include "tools/play/PlayHarness.h"
 #include "tools/play/TapRecording.h"
 
 namespace {
@@ -17,20 +17,8 @@ using play::GameSpec;
 using play::LevelSource;
 using play::PlayHarness;
 using play::Strategy;
-
-const std::string kFixed = PROJECT_TEST_DATA_DIR "/tools/play/fixed4.tmx";
-
-PlayHarness* harness = nullptr;
-
-class HarnessEnvironment : public testing::Environment {
-public:
-    void SetUp() override { harness = new PlayHarness(PROJECT_RESOURCES_DIR); }
-    void TearDown() override {
-        delete harness;
-        harness = nullptr;
-    }
-};
-testing::Environment* const kHarness = testing::AddGlobalTestEnvironment(new HarnessEnvironment);
+using play_test::harness;
+using play_test::kFixed;
 
 TEST(PlayGame, ATapClearsTheGroupAndTheRefillClosesTheBoard) {
     ASSERT_TRUE(harness->open(LevelSource::path(kFixed), 1)) << harness->error();

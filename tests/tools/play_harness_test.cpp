@@ -12,7 +12,7 @@
 #include "framework/vv.h"
 #include "tools/play/Bot.h"
 #include "tools/play/InvariantChecker.h"
-#include "tools/play/PlayHarness.h"
+#include "play_harness_environment.h"
 #include "tools/play/TapRecording.h"
 
 namespace {
@@ -20,22 +20,9 @@ namespace {
 using play::BoardSnapshot;
 using play::LevelSource;
 using play::PlayHarness;
-
-const std::string kFixed = PROJECT_TEST_DATA_DIR "/tools/play/fixed4.tmx";
+using play_test::harness;
+using play_test::kFixed;
 const std::string kRefused = PROJECT_TEST_DATA_DIR "/game/levelstart/tiled/too_many_goals.tmx";
-
-// One harness for the whole program: the framework's services are process-wide.
-PlayHarness* harness = nullptr;
-
-class HarnessEnvironment : public testing::Environment {
-public:
-    void SetUp() override { harness = new PlayHarness(PROJECT_RESOURCES_DIR); }
-    void TearDown() override {
-        delete harness;
-        harness = nullptr;
-    }
-};
-testing::Environment* const kHarness = testing::AddGlobalTestEnvironment(new HarnessEnvironment);
 
 // A sprite of the level screen's pieces, as the board model makes them.
 VVSprite* pieceSprite(int code) {

@@ -8,14 +8,9 @@
 
 #include "Classes/PageData.h"
 #include "Classes/StepLimitSquare.h"
-#include "engine/app/Application.h"
 #include "engine/audio/NullAudioEngine.h"
 #include "engine/backend/headless/HeadlessApplication.h"
-#include "engine/backend/sdl/SdlServices.h"
 #include "engine/director/Director.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/services/FileUtils.h"
-#include "engine/services/KeyValueStore.h"
 #include "framework/vv.h"
 
 namespace play {
@@ -47,54 +42,19 @@ std::string LevelSource::describe() const {
     return file.empty() ? "level " + std::to_string(level) : file;
 }
 
-// Puts the level screen's scene on stage at the first frame: run when nothing runs yet, replace
-// otherwise.
-class PlayHarness::Stage : public engine::Application {
-public:
-    explicit Stage(VVScene* scene) : scene_(scene) {}
-    bool applicationDidFinishLaunching() override {
-        engine::Director* director = engine::Director::getInstance();
-        if (director->getRunningScene()) {
-            director->replaceScene(scene_);
-        } else {
-            director->runWithScene(scene_);
-        }
-        return true;
-    }
-
-private:
-    VVScene* scene_;  // kept alive by the harness
-};
-
 PlayHarness::PlayHarness(const std::string& resourceRoot) {
     if (harnessAlive) throw std::runtime_error("only one play harness may run at a time");
     std::string pattern = (std::filesystem::temp_directory_path() / "tilepop-play-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder for the player record");
     harnessAlive = true;
     store_ = pattern;
-    services_ = std::make_unique<engine::SdlServices>();
-    auto audio = std::make_unique<engine::NullAudioEngine>();
-    audio_ = audio.get();
-    engine::AudioEngine::setInstance(std::move(audio));
-    engine::FileUtils::getInstance().setWritablePath(store_);
-    engine::FileUtils::getInstance().setResourceRoot(resourceRoot);
-    vv_osSetMsgBoxHook(
-        [this](const std::wstring&, const std::wstring& text) { boxes_.push_back(vv_wcharToUtf8(text)); });
-    vv_init();
+    session_ = std::make_unique<FrameworkSession>(
+        resourceRoot, store_, [this](const std::wstring& text) { boxes_.push_back(vv_wcharToUtf8(text)); });
 }
 
 PlayHarness::~PlayHarness() {
     closeGame();
-    engine::Director::resetInstance();
-    engine::SpriteFrameCache::getInstance().setSheetLoader(nullptr);
-    vv_gatePurgeCachedData();
-    engine::AutoreleasePool::current().drain();
-    engine::KeyValueStore::destroyInstance();
-    engine::AudioEngine::setInstance(nullptr);
-    vv_osSetMsgBoxHook(nullptr);
-    engine::FileUtils::getInstance().setResourceRoot("");
-    engine::FileUtils::getInstance().setWritablePath("");
-    services_.reset();
+    session_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(store_, ignored);
     harnessAlive = false;
@@ -113,7 +73,7 @@ bool PlayHarness::open(const LevelSource& source, std::uint32_t seed) {
     closeGame();
     boxes_.clear();
     error_.clear();
-    audio_->calls.clear();
+    session_->audio().calls.clear();
 
     PageData* data = PageData::getInstance();
     data->reset();
@@ -141,7 +101,7 @@ bool PlayHarness::open(const LevelSource& source, std::uint32_t seed) {
         page_ = nullptr;
         return false;
     }
-    stage_ = std::make_unique<Stage>(scene);
+    stage_ = std::make_unique<StageScene>(scene);
     headless_ = std::make_unique<engine::HeadlessApplication>();
     headless_->run(*stage_, 1);
     if (!headless_->runUntil([this] { return page_->inputOpen; }, kOpeningFrameCap)) {

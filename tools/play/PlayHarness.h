@@ -17,11 +17,10 @@
 #include "Classes/PageRun.h"
 #include "engine/base/Ref.h"
 #include "tools/play/BoardSnapshot.h"
+#include "tools/play/FrameworkSession.h"
 
 namespace engine {
 class HeadlessApplication;
-class NullAudioEngine;
-class SdlServices;
 }  // namespace engine
 class VVScene;
 
@@ -77,13 +76,11 @@ public:
     const std::vector<std::string>& messageBoxes() const { return boxes_; }
 
 private:
-    class Stage;
     void closeGame();
 
     std::string store_;  // the player record's temporary folder
-    std::unique_ptr<engine::SdlServices> services_;
-    engine::NullAudioEngine* audio_ = nullptr;  // owned by the audio engine slot
-    std::unique_ptr<Stage> stage_;
+    std::unique_ptr<FrameworkSession> session_;
+    std::unique_ptr<StageScene> stage_;
     std::unique_ptr<engine::HeadlessApplication> headless_;
     engine::RefPtr<VVScene> scene_;
     PageRun* page_ = nullptr;

@@ -1,0 +1,49 @@
+// Starting and ending the framework for a headless run (FrameworkSession.h).
+#include "tools/play/FrameworkSession.h"
+
+#include "engine/audio/NullAudioEngine.h"
+#include "engine/backend/sdl/SdlServices.h"
+#include "engine/director/Director.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/KeyValueStore.h"
+#include "framework/vv.h"
+
+namespace play {
+
+FrameworkSession::FrameworkSession(const std::string& resourceRoot, const std::string& writablePath,
+                                   MessageSink onMessageBox)
+    : services_(std::make_unique<engine::SdlServices>()) {
+    auto audio = std::make_unique<engine::NullAudioEngine>();
+    audio_ = audio.get();
+    engine::AudioEngine::setInstance(std::move(audio));
+    engine::FileUtils::getInstance().setWritablePath(writablePath);
+    engine::FileUtils::getInstance().setResourceRoot(resourceRoot);
+    vv_osSetMsgBoxHook([sink = std::move(onMessageBox)](const std::wstring&, const std::wstring& text) { sink(text); });
+    vv_init();
+}
+
+FrameworkSession::~FrameworkSession() {
+    engine::Director::resetInstance();
+    engine::SpriteFrameCache::getInstance().setSheetLoader(nullptr);
+    vv_gatePurgeCachedData();
+    engine::AutoreleasePool::current().drain();
+    engine::KeyValueStore::destroyInstance();
+    engine::AudioEngine::setInstance(nullptr);
+    vv_osSetMsgBoxHook(nullptr);
+    engine::FileUtils::getInstance().setResourceRoot("");
+    engine::FileUtils::getInstance().setWritablePath("");
+    services_.reset();
+}
+
+bool StageScene::applicationDidFinishLaunching() {
+    engine::Director* director = engine::Director::getInstance();
+    if (director->getRunningScene()) {
+        director->replaceScene(scene_.get());
+    } else {
+        director->runWithScene(scene_.get());
+    }
+    return true;
+}
+
+}  // namespace play
