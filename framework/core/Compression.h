@@ -1,4 +1,4 @@
-// zlib compression for server messages, as byte strings. Depends on zlib.
+// zlib compression for server messages, as byte strings. Depends on zlib and the engine's inflate.
 //
 // vv_uncompress inflates into at most `size` bytes, and grows its buffer with the actual output rather
 // than allocating `size` up front, so a forged size cannot make it claim memory the data does not fill.
