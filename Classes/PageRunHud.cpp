@@ -3,13 +3,15 @@
 // drops in from 800 above (0.7 s), stays 2.2 s and leaves upwards (0.8 s) while its icons fly to their
 // resting places in the HUD, shrinking to 0.72; then the pre-level bombs come in.
 // HUD children (z, tag): background (0, 0), pause button (1, 1), moves/time panel (1, 3) with its
-// counter label (tag 1), score panel (1, 4), score label (1, 5), goal layer (6), goal icons (6, 6-9),
-// ticks (11). During play: the goal icons of codes, their numbers and ticks, the moves warning.
+// counter label (tag 1), score panel (1, 4), score label (1, 5) fed by a rolling counter, goal layer
+// (6), goal icons (6, 6-9), ticks (11). During play: the goal icons of codes, their numbers and ticks,
+// the moves warning.
 #include <algorithm>
 #include <cstdio>
 
 #include "Classes/PageData.h"
 #include "Classes/PageRun.h"
+#include "Classes/QQNumberFix.h"
 #include "engine/action/Actions.h"
 #include "framework/vv.h"
 
@@ -55,6 +57,11 @@ void PageRun::visitionMoveAndScore() {
     score->setPosition(scorePanel->getPosition());
     hudLayer->addChild(score, 1, kScoreLabelTag);
     score->modifyByINI(kScoreLabelKey);
+    auto* roller = QQ::NumberFix<int>::create();
+    roller->speedDivisor = 10;
+    roller->init(PageData::getInstance()->score);
+    hudLayer->addChild(roller);
+    roller->onValue = [score](std::int32_t value) { score->setString(std::to_string(value)); };
 }
 
 void PageRun::time(float) {

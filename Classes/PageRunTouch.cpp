@@ -1,7 +1,7 @@
 // The level screen's touch listener and per-frame update (PageRun.h). A touch counts only while input
 // is open and only when it goes down on the board (its border included); its lift is the tap
 // (PageRunTap.cpp). None counts once a move level's moves are used up. Every frame a move level's
-// counter shows the moves left, and the score label the running score.
+// counter shows the moves left.
 #include "Classes/PageData.h"
 #include "Classes/PageRun.h"
 #include "engine/director/Director.h"
@@ -40,12 +40,8 @@ bool PageRun::onTouchBegan(engine::Touch* touch, engine::Event*) {
 void PageRun::onTouchMoved(engine::Touch*, engine::Event*) {}
 
 void PageRun::update(float) {
-    const PageData* data = PageData::getInstance();
-    if (auto* score = dynamic_cast<VVLabel*>(hudLayer->getChildByTag(5))) {
-        const std::string text = std::to_string(data->score);
-        if (score->getString() != text) score->setString(text);
-    }
     if (levelData.mode != "Move") return;
+    const PageData* data = PageData::getInstance();
     engine::Node* panel = hudLayer->getChildByTag(3);
     auto* counter = panel ? dynamic_cast<VVLabel*>(panel->getChildByTag(1)) : nullptr;
     if (counter && levelData.moveLimit >= data->movesUsed) {
