@@ -173,10 +173,10 @@ void PageRun::VictoryActionOne() {
                     panel->removeChildByTag(kBonusCounterTag);
                     const int left = levelData.timeLimit - record->secondsUsed;
                     VVLabel* shown = VVLabel::createWithINI("fnt32", left > 0 ? clockText(left) : "00:00");
-                    shown->setColor({255, 0, 0});
                     shown->setPosition(panel->getContentSize().width / 2, panel->getContentSize().height / 2);
                     panel->addChild(shown, 0, kBonusCounterTag);
                     shown->modifyByINI(kMoveLabelKey);
+                    shown->setColor({255, 0, 0});  // after the correction, which sets a colour too
                 }
             }
             vv_scheduleActionOnce(this, kBlastAfter, [this, last](float) {
