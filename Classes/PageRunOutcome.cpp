@@ -40,7 +40,8 @@ void explodeStepPieces(PageRun& page, const PageRun::TagSet& pieces) {
 int PageRun::starCount() const {
     const PageData* data = PageData::getInstance();
     if (data->currentLevel < 1 || data->currentLevel > PageData::kLevelCount) return 0;
-    const float target = static_cast<float>(data->targetScore[static_cast<std::size_t>(data->currentLevel - 1)]);
+    const float target =
+        static_cast<float>(data->targetScore[static_cast<std::size_t>(data->currentLevel - 1)]);
     if (target <= 0) return 0;
     const float stars = (static_cast<float>(data->score) / target + 0.1f) * 3;
     return stars >= kMostStars ? kMostStars : std::max(0, static_cast<int>(stars));
@@ -109,13 +110,13 @@ void PageRun::startVictory() {
     for (int tag : {1, 10, 11, 12, 13, 14, 20, 21, 22, 23, 24}) {
         if (auto* button = dynamic_cast<VVMenu*>(hudLayer->getChildByTag(tag))) button->setEnabled(false);
     }
-    runAction(engine::Sequence::create(engine::CallFunc::create([this, timeLevel] {
-                                           if (!timeLevel) {
-                                               VVPlayer::getInstance()->playEffect("music/move_chang_bomb.wav");
-                                           }
-                                           VictoryParticle();
-                                       }),
-                                       engine::DelayTime::create(2.0f),
-                                       engine::CallFunc::create([this] { VictoryActionOne(); })));
+    runAction(engine::Sequence::create(
+        engine::CallFunc::create([this, timeLevel] {
+            if (!timeLevel) {
+                VVPlayer::getInstance()->playEffect("music/move_chang_bomb.wav");
+            }
+            VictoryParticle();
+        }),
+        engine::DelayTime::create(2.0f), engine::CallFunc::create([this] { VictoryActionOne(); })));
     PageData::getInstance()->save();
 }

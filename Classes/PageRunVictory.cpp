@@ -69,7 +69,8 @@ template <std::size_t N>
 engine::Action* breathing(const Breath (&steps)[N], float pause, bool pauseFirst) {
     std::vector<engine::FiniteTimeAction*> sequence;
     if (pauseFirst) sequence.push_back(engine::DelayTime::create(pause));
-    for (const Breath& step : steps) sequence.push_back(engine::ScaleTo::create(step.seconds, step.x, step.y));
+    for (const Breath& step : steps)
+        sequence.push_back(engine::ScaleTo::create(step.seconds, step.x, step.y));
     if (!pauseFirst) sequence.push_back(engine::DelayTime::create(pause));
     return engine::RepeatForever::create(engine::Sequence::create(sequence));
 }
@@ -107,16 +108,16 @@ void PageRun::VictoryParticle() {
         addChild(spark, 14);
         const engine::Vec2 to = targets[k - 1];
         // Run by the level screen, so a spark that has burnt out before landing still leaves its mark.
-        runAction(engine::Sequence::create(
-            engine::DelayTime::create(0.2f * static_cast<float>(k)),
-            engine::TargetedAction::create(spark, engine::MoveTo::create(0.4f, to)),
-            engine::TargetedAction::create(spark, engine::RemoveSelf::create()),
-            engine::CallFunc::create([this, to] {
-                if (VVParticle* mark = VVParticle::create("parts/signgets.plist")) {
-                    mark->setPosition(to);
-                    addChild(mark, 14);
-                }
-            })));
+        runAction(
+            engine::Sequence::create(engine::DelayTime::create(0.2f * static_cast<float>(k)),
+                                     engine::TargetedAction::create(spark, engine::MoveTo::create(0.4f, to)),
+                                     engine::TargetedAction::create(spark, engine::RemoveSelf::create()),
+                                     engine::CallFunc::create([this, to] {
+                                         if (VVParticle* mark = VVParticle::create("parts/signgets.plist")) {
+                                             mark->setPosition(to);
+                                             addChild(mark, 14);
+                                         }
+                                     })));
     }
     if (VVParticle* bonus = VVParticle::create("parts/bonustime.plist")) {
         bonus->setPosition(vv_dsWidth(), vv_dsHeight());
@@ -153,37 +154,42 @@ void PageRun::VictoryActionOne() {
     if (waves.empty()) waves.push_back(0);
     for (std::size_t k = 0; k < waves.size(); ++k) {
         const bool last = timeLevel ? waves[k] <= 1 : waves[k] < 1;
-        vv_scheduleActionOnce(this, kWaveInterval * static_cast<float>(k), [this, cells, timeLevel, last](float) {
-            PageData* record = PageData::getInstance();
-            for (int n = 0; n < kBombsPerWave; ++n) {
-                if (timeLevel ? record->secondsUsed >= levelData.timeLimit : record->movesUsed >= levelData.moveLimit) {
-                    break;
+        vv_scheduleActionOnce(
+            this, kWaveInterval * static_cast<float>(k), [this, cells, timeLevel, last](float) {
+                PageData* record = PageData::getInstance();
+                for (int n = 0; n < kBombsPerWave; ++n) {
+                    if (timeLevel ? record->secondsUsed >= levelData.timeLimit
+                                  : record->movesUsed >= levelData.moveLimit) {
+                        break;
+                    }
+                    TimeOrMoveChangeBomb(cells);
+                    if (timeLevel) {
+                        record->secondsUsed += kSecondsPerBomb;
+                    } else {
+                        ++record->movesUsed;
+                    }
                 }
-                TimeOrMoveChangeBomb(cells);
                 if (timeLevel) {
-                    record->secondsUsed += kSecondsPerBomb;
-                } else {
-                    ++record->movesUsed;
+                    engine::Node* panel = hudLayer->getChildByTag(kPanelTag);
+                    if (panel) {
+                        if (engine::Node* counter = panel->getChildByTag(kCounterTag))
+                            counter->setVisible(false);
+                        panel->removeChildByTag(kBonusCounterTag);
+                        const int left = levelData.timeLimit - record->secondsUsed;
+                        VVLabel* shown =
+                            VVLabel::createWithINI("fnt32", left > 0 ? clockText(left) : "00:00");
+                        shown->setPosition(panel->getContentSize().width / 2,
+                                           panel->getContentSize().height / 2);
+                        panel->addChild(shown, 0, kBonusCounterTag);
+                        shown->modifyByINI(kMoveLabelKey);
+                        shown->setColor({255, 0, 0});  // after the correction, which sets a colour too
+                    }
                 }
-            }
-            if (timeLevel) {
-                engine::Node* panel = hudLayer->getChildByTag(kPanelTag);
-                if (panel) {
-                    if (engine::Node* counter = panel->getChildByTag(kCounterTag)) counter->setVisible(false);
-                    panel->removeChildByTag(kBonusCounterTag);
-                    const int left = levelData.timeLimit - record->secondsUsed;
-                    VVLabel* shown = VVLabel::createWithINI("fnt32", left > 0 ? clockText(left) : "00:00");
-                    shown->setPosition(panel->getContentSize().width / 2, panel->getContentSize().height / 2);
-                    panel->addChild(shown, 0, kBonusCounterTag);
-                    shown->modifyByINI(kMoveLabelKey);
-                    shown->setColor({255, 0, 0});  // after the correction, which sets a colour too
-                }
-            }
-            vv_scheduleActionOnce(this, kBlastAfter, [this, last](float) {
-                BombBlasts();
-                if (last) VictoryActionTwo();
+                vv_scheduleActionOnce(this, kBlastAfter, [this, last](float) {
+                    BombBlasts();
+                    if (last) VictoryActionTwo();
+                });
             });
-        });
     }
 }
 
@@ -200,12 +206,12 @@ void PageRun::TimeOrMoveChangeBomb(const std::vector<int>& cells) {
     pieceLayer->addChild(bomb);
     if (cells.empty()) return;
     const int cell = cells[vv_rand() % cells.size()];
-    bomb->runAction(engine::Sequence::create(
-        engine::MoveTo::create(kBombFlight, TagConverPoint(cell)), engine::CallFunc::create([this, bomb, cell] {
-            engine::Node* old = pieceLayer->getChildByTag(cell);
-            if (old && old != bomb) old->removeFromParent();
-            bomb->setTag(cell);
-        })));
+    bomb->runAction(engine::Sequence::create(engine::MoveTo::create(kBombFlight, TagConverPoint(cell)),
+                                             engine::CallFunc::create([this, bomb, cell] {
+                                                 engine::Node* old = pieceLayer->getChildByTag(cell);
+                                                 if (old && old != bomb) old->removeFromParent();
+                                                 bomb->setTag(cell);
+                                             })));
 }
 
 void PageRun::BombBlasts() {
@@ -301,17 +307,18 @@ void PageRun::Victory() {
         star->setScale(0);
         place(star, name.c_str(), 1, engine::Node::INVALID_TAG);
         const float wait = 0.5f * static_cast<float>(k);
-        star->runAction(engine::Sequence::create(
-            engine::DelayTime::create(1.0f + wait), engine::EaseElasticOut::create(engine::ScaleTo::create(0.7f, 1))));
-        popup->runAction(engine::Sequence::create(engine::DelayTime::create(1.3f + wait),
-                                                  engine::CallFunc::create([popup, star] {
-                                                      if (VVParticle* burst = VVParticle::create("parts/g_start.plist")) {
-                                                          burst->setPosition(star->getPosition());
-                                                          popup->addChild(burst, 1);
-                                                      }
-                                                      playSound("star.wav");
-                                                  }),
-                                                  shake()));
+        star->runAction(
+            engine::Sequence::create(engine::DelayTime::create(1.0f + wait),
+                                     engine::EaseElasticOut::create(engine::ScaleTo::create(0.7f, 1))));
+        popup->runAction(engine::Sequence::create(
+            engine::DelayTime::create(1.3f + wait), engine::CallFunc::create([popup, star] {
+                if (VVParticle* burst = VVParticle::create("parts/g_start.plist")) {
+                    burst->setPosition(star->getPosition());
+                    popup->addChild(burst, 1);
+                }
+                playSound("star.wav");
+            }),
+            shake()));
     }
 
     place(VVSprite::create("p14-01.png1"), "p14-01.png1", 0, kHeadlineTag);
@@ -339,10 +346,12 @@ void PageRun::Victory() {
     } buttons[] = {
         // Sharing a snapshot and the more-apps page are not in the game yet: the buttons only sound.
         {"p14-03.png1", kShareTag, breathing(kLongBreath, 2, true), [](VVMenu*) { playSound("botton.wav"); }},
-        {"p14-04.png1", kMoreAppsTag, breathing(kLongBreath, 2, false), [](VVMenu*) { playSound("botton.wav"); }},
+        {"p14-04.png1", kMoreAppsTag, breathing(kLongBreath, 2, false),
+         [](VVMenu*) { playSound("botton.wav"); }},
         {"p14-05.png1", kReplayTag, breathing(kShortBreath, 1, true),
          [this](VVMenu*) { leaveVictory(Leave::Replay); }},
-        {"p14-06.png1", kNextTag, breathing(kShortBreath, 1, false), [this](VVMenu*) { leaveVictory(Leave::Next); }},
+        {"p14-06.png1", kNextTag, breathing(kShortBreath, 1, false),
+         [this](VVMenu*) { leaveVictory(Leave::Next); }},
     };
     for (const auto& button : buttons) {
         VVMenu* menu = VVMenu::createWithImage(button.name);
@@ -353,9 +362,10 @@ void PageRun::Victory() {
 
     panel->setScale(0.1f);
     panel->setVisible(true);
-    panel->runAction(engine::Sequence::create(engine::ScaleTo::create(0.8f, 1), engine::CallFunc::create([popup] {
-                                                  for (engine::Node* child : popup->getChildren()) child->setVisible(true);
-                                              })));
+    panel->runAction(
+        engine::Sequence::create(engine::ScaleTo::create(0.8f, 1), engine::CallFunc::create([popup] {
+                                     for (engine::Node* child : popup->getChildren()) child->setVisible(true);
+                                 })));
 }
 
 // [SECTION] Leaving
@@ -380,7 +390,8 @@ void PageRun::leaveVictory(Leave how) {
     } else if (how == Leave::Replay) {
         data->mapArrival = data->arriveReplay;
     } else {
-        data->mapArrival = data->currentLevel == PageData::kLevelCount + 1 ? data->arriveEnd : data->arriveNext;
+        data->mapArrival =
+            data->currentLevel == PageData::kLevelCount + 1 ? data->arriveEnd : data->arriveNext;
     }
     // The tips screen is not in the game yet: the scene stays, and its holder acts on the outcome.
     inputOpen = false;

@@ -34,8 +34,8 @@ int played(const std::string& file) {
 }
 
 // The red pair at the bottom left wins a level whose only goal is two red pieces.
-const Board kWinBoard{.cells = {"121", "212", "331"}, .properties = {{"Move", 5}, {"RedSquareTag", 2}},
-                      .pieceTypes = {4}};
+const Board kWinBoard{
+    .cells = {"121", "212", "331"}, .properties = {{"Move", 5}, {"RedSquareTag", 2}}, .pieceTypes = {4}};
 const int kWinningTap = tagOf(2, 0);
 
 Board withProperties(Board board, std::map<std::string, int> properties) {
@@ -171,7 +171,8 @@ TEST_F(Outcome, MovesLeftBecomeWavesOfAtMostFourBombs) {
 
 // Won on its last move: no new bombs, and the line bomb the winning group left still goes off.
 TEST_F(Outcome, TheLastBlastSetsOffTheSpecialPiecesLeftOnTheBoard) {
-    Board board{.cells = {"12121", "21212", "33333"}, .properties = {{"Move", 1}, {"RedSquareTag", 5}},
+    Board board{.cells = {"12121", "21212", "33333"},
+                .properties = {{"Move", 1}, {"RedSquareTag", 5}},
                 .pieceTypes = {4}};
     PageRun* page = start(board, 3);
     tapCell(page, tagOf(2, 2));
@@ -210,10 +211,9 @@ TEST_F(Outcome, TwentySecondsLeftGiveTwoWavesAndTheClockEndsAtZero) {
 TEST_F(Outcome, BombBlastsSetsOffEveryLineAndSudokuBombAtOnce) {
     Board board{.cells = {"1122", "3344", "5566"}, .pieceTypes = {4}};
     PageRun* page = start(board);
-    const struct {
-        int row, column, code;
-    } bombs[] = {{0, 0, 22}, {2, 0, 23}, {1, 1, 24}, {0, 3, 25}};
-    for (const auto& bomb : bombs) page->pieceLayer->getChildByTag(tagOf(bomb.row, bomb.column))->setUserData(bomb.code);
+    const struct { int row, column, code; } bombs[] = {{0, 0, 22}, {2, 0, 23}, {1, 1, 24}, {0, 3, 25}};
+    for (const auto& bomb : bombs)
+        page->pieceLayer->getChildByTag(tagOf(bomb.row, bomb.column))->setUserData(bomb.code);
     page->BombBlasts();
     run(2);
     EXPECT_EQ(PageData::getInstance()->score, (3 + 4 + 9) * 100);
@@ -234,9 +234,7 @@ TEST_F(Outcome, BombBlastsSetsOffEveryLineAndSudokuBombAtOnce) {
 // [SECTION] Popup and leaving
 
 TEST_F(Outcome, ThePopupRewardsDiamondsByLevel) {
-    const struct {
-        int level, reward;
-    } cases[] = {{9, 5}, {10, 6}, {150, 20}};
+    const struct { int level, reward; } cases[] = {{9, 5}, {10, 6}, {150, 20}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         PageData* data = PageData::getInstance();
@@ -370,8 +368,11 @@ TEST_F(Outcome, DefeatsComeAfterTheirDelayWithTheirReason) {
     } cases[] = {
         {"moves", withProperties(kWinBoard, {{"Move", 1}, {"RedSquareTag", 9}}), "Move", 0.5},
         {"step-limit pieces",
-         Board{.cells = {"a1b", "212", "331"}, .properties = {{"Move", 20}, {"RedSquareTag", 9}},
-               .pieceTypes = {4}, .newStep = 9, .overPlusmStep = 1},
+         Board{.cells = {"a1b", "212", "331"},
+               .properties = {{"Move", 20}, {"RedSquareTag", 9}},
+               .pieceTypes = {4},
+               .newStep = 9,
+               .overPlusmStep = 1},
          "Bomb", 1.0},
     };
     for (const auto& c : cases) {
