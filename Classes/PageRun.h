@@ -8,8 +8,8 @@
 // (PageRunTouch.cpp), the refused level (PageRunRefusal.cpp), groups and what they hit
 // (PageRunGroups.cpp), the tap (PageRunTap.cpp), the clearing routine (PageRunClear.cpp), gravity and
 // refill (PageRunDrop.cpp), the dead-board shuffle and cue marks (PageRunCues.cpp), special pieces
-// (PageRunSpecials.cpp), obstacles and toys (PageRunObstacles.cpp), the end-of-turn test
-// (PageRunOutcome.cpp).
+// (PageRunSpecials.cpp), obstacles and toys (PageRunObstacles.cpp), the end-of-turn test, stars and defeats
+// (PageRunOutcome.cpp), the victory sequence and popup (PageRunVictory.cpp).
 //
 // Cell tag = row + 20 x column (row 0 at the top, column 0 at the left); neighbours are +-1 (up, down)
 // and +-20 (left, right), so a step past an edge lands on a tag that names no cell. A cell is 80 x 80
@@ -108,6 +108,8 @@ public:
     static std::string getGoalname(int code);
     // The once-a-second clock of a time level.
     void time(float dt);
+    // Seconds as the clock shows them: "0%d:%02d" of minutes and seconds.
+    static std::string clockText(int seconds);
 
     // [SECTION] Pre-level bombs and prop bar
     void BuyBombIntoPlay();
@@ -202,8 +204,37 @@ public:
     // Runs when the last falling piece of a drop has landed: ice growth, then the toys at the bottom.
     void endOfDrop();
 
-    // [SECTION] End of turn (PageRunOutcome.cpp)
+    // [SECTION] End of turn (PageRunOutcome.cpp: the test, stars, defeats; PageRunVictory.cpp: the
+    // victory sequence)
+    static constexpr int kPopupTag = 300;  // the victory popup layer, in the level screen
+    static constexpr int kMostStars = 3;
+    // Stars the running score earns on the player record's current level; 0 for a level out of 1-150.
+    int starCount() const;
+    // Adds to layer the HUD stars earned so far that it does not hold yet (tags 30-32), each with its
+    // particle and sound. Stars only ever get added.
+    void createStar(engine::Node* layer);
+    // After every turn: stars, then a win (all goals met within the moves or seconds) or a loss (moves
+    // used up, step-limit pieces run out, or a time level's goals met only at its limit).
     void JudgingVictoryOrDefeat();
+    // The victory start: latch, clock off, HUD buttons disabled, banner, the bonus 2.0 s later, save.
+    void startVictory();
+    // A defeat for reason ("Move", "Time" or "Bomb"); the first one of a level counts.
+    void defeat(const char* reason);
+    // The bonus-time banner.
+    void VictoryParticle();
+    // Schedules the bonus waves that turn the moves or seconds left into bombs.
+    void VictoryActionOne();
+    // One new line or sudoku bomb from the moves/time panel onto a random cell of cells.
+    void TimeOrMoveChangeBomb(const std::vector<int>& cells);
+    // Sets off every line and sudoku bomb on the board at once; the refill 0.4 s later.
+    void BombBlasts();
+    // The fountain of pieces, then the popup and input open.
+    void VictoryActionTwo();
+    // Builds and shows the victory popup; its reward is added to the record at once.
+    void Victory();
+    // A leaving button of the popup: the result into the record, then outcome Left.
+    enum class Leave { Map, Replay, Next };
+    void leaveVictory(Leave how);
 
     // [SECTION] Groups and special-piece choice (PageRunGroups.cpp)
     // >>> groups: begin
@@ -275,8 +306,10 @@ public:
     bool specialPlaced = false;
     bool openingLanded = false;  // the opening animation's pieces are all in their cells
     bool startEnded = false;     // the goals and pre-level bombs are done  // the new special piece of this turn is on the board (first drop only)
-    enum class Outcome { Playing, Won, Lost };
-    Outcome outcome = Outcome::Playing;  // set by the end-of-turn test
+    // Playing until the level ends: Won at the victory start, Lost at a defeat, Left once a button of
+    // the victory popup has written the result into the player record.
+    enum class Outcome { Playing, Won, Lost, Left };
+    Outcome outcome = Outcome::Playing;
 
     // [SECTION] Level file
     std::string levelFile;      // set before init; empty: the player record's current level

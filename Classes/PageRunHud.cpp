@@ -29,13 +29,13 @@ constexpr const char* kScoreLabelKey =
     "PageRun\xB7\xD6\xCA\xFD\xCE\xBB\xD6\xC3"
     "fnt";
 
-std::string clockText(int seconds) {
+}  // namespace
+
+std::string PageRun::clockText(int seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "0%d:%02d", seconds / 60, seconds % 60);
     return text;
 }
-
-}  // namespace
 
 void PageRun::visitionMoveAndScore() {
     const bool timeLevel = levelData.mode == "Time";
@@ -76,10 +76,9 @@ void PageRun::time(float) {
             engine::CallFunc::create([] { VVPlayer::getInstance()->playEffect("music/warning.wav"); }),
             engine::TintTo::create(0.3f, 255, 0, 0), engine::TintTo::create(1.2f, 255, 255, 255)));
     }
-    // The defeat screen is not built yet: the time-out closes input and ends the level as lost.
     if (data->secondsUsed == limit && !remainingGoals.is_CompletedGoal() && outcome == Outcome::Playing) {
         inputOpen = false;
-        outcome = Outcome::Lost;
+        vv_scheduleActionOnce(this, 1.0f, [this](float) { defeat("Time"); });
     }
 }
 

@@ -48,16 +48,23 @@ void PageRunLaunch::watchOutcome() {
     auto* scene = dynamic_cast<VVScene*>(engine::Director::getInstance()->getRunningScene());
     auto* page = scene && !scene->getChildren().empty() ? dynamic_cast<PageRun*>(scene->getChildren().front())
                                                         : nullptr;
-    if (!page || page->outcome == PageRun::Outcome::Playing) {
+    // A won level waits for its popup's button; a lost one leads on after the pause.
+    if (!page || (page->outcome != PageRun::Outcome::Lost && page->outcome != PageRun::Outcome::Left)) {
         endedFor_ = 0;
         return;
     }
-    endedFor_ += kWatchInterval;
-    if (endedFor_ < kNextLevelSeconds) return;
+    if (page->outcome == PageRun::Outcome::Lost) {
+        endedFor_ += kWatchInterval;
+        if (endedFor_ < kNextLevelSeconds) return;
+    }
     endedFor_ = 0;
     PageData* data = PageData::getInstance();
-    if (page->outcome == PageRun::Outcome::Won && levelFile_.empty() && data->currentLevel < PageData::kLevelCount) {
-        ++data->currentLevel;
+    if (page->outcome == PageRun::Outcome::Left) {
+        // The popup has already raised currentLevel for the next level; the other arrivals replay the
+        // level (there is no map to go back to), and past the last level the last one opens again.
+        if (data->mapArrival == data->arriveEnd || data->currentLevel > PageData::kLevelCount) {
+            data->currentLevel = PageData::kLevelCount;
+        }
     }
     data->movesUsed = data->secondsUsed = data->score = 0;
     if (VVScene* next = openCurrentLevel(levelFile_)) vv_sceneReplace(next, false);

@@ -6,8 +6,11 @@
 // fresh game when asked (so that a picture does not depend on anyone's progress); its current level is
 // set for this run only and nothing is saved. The tutorial guides are not in the game yet, so the
 // opened level's guide is marked as seen (a pending guide would let no tap through).
-// With playOn, an ended level leads on by itself after kNextLevelSeconds: a won level to the next one,
-// a lost level to the same one again (the end-of-level screens are not in the game yet).
+// With playOn, an ended level leads on by itself: a lost level opens again after kNextLevelSeconds; a
+// won level waits for a leaving button of its victory popup and then opens the level that the record's
+// arrival code names (next: the level the button raised; replay and back to the map: the same level,
+// as there is no map; all levels done: level 150 again). The defeat and tips screens are not in the
+// game yet.
 // Depends on PageRun, PageData and the framework. Engine thread only.
 #pragma once
 
@@ -31,7 +34,7 @@ public:
     std::optional<std::uint32_t>
         seed;                  // seeds vv_rand after the player record (which seeds it from the clock)
     bool freshRecord = false;  // a fresh game instead of the stored record
-    bool playOn = false;       // an ended level opens the next (won) or the same one (lost)
+    bool playOn = false;       // an ended level leads on by itself (see above)
     static constexpr float kNextLevelSeconds = 2.5f;
 
 private:

@@ -1,15 +1,29 @@
-// The end-of-turn test (PageRun.h). The level ends when every goal is met within the moves or seconds
-// (won), when a move level's moves are used up first, or when the step-limit counter has run out while
-// step-limit pieces are on the board (lost; those pieces light up with a blast). The victory sequence,
-// the bonus phase and the defeat screen are not built yet: an ended level closes input and stays as it
-// is, its outcome recorded.
+// The end-of-turn test (PageRun.h): the stars the score has earned, then whether the level is won (every
+// goal met within the moves, or strictly within the seconds) or lost (a move level's moves used up, the
+// step-limit counter run out while step-limit pieces are on the board). A win starts the victory
+// sequence (PageRunVictory.cpp); a loss records its reason in the player record.
+//
+// The defeat screen with its paid continue is not in the game yet: a defeat sets the reason and the
+// outcome and leaves the level screen as it is, input closed. The first defeat of a level counts (when
+// the moves and the step-limit pieces run out in the same turn, the moves defeat comes first, 0.5 s
+// against 1.0 s), and a defeat arriving after the victory has started is dropped.
+// A time level whose goals are met only when the clock has reached its limit is lost: the clock stops
+// looking once it has passed the limit, so the test itself starts the time defeat there.
+// Depends on PageData, StepLimitSquare and the framework. Engine thread only.
+#include <algorithm>
+
 #include "Classes/CellCode.h"
 #include "Classes/PageData.h"
 #include "Classes/PageRun.h"
 #include "Classes/StepLimitSquare.h"
+#include "engine/action/Actions.h"
 #include "framework/vv.h"
 
 namespace {
+
+constexpr int kStarTagBase = 29;  // HUD star k has tag 29 + k
+constexpr int kStarZ = 2;
+constexpr float kMovesDefeatAfter = 0.5f, kTimeDefeatAfter = 1.0f, kStepDefeatAfter = 1.0f;
 
 // The step-limit pieces show their blast: a particle at each one's centre and one sound.
 void explodeStepPieces(PageRun& page, const PageRun::TagSet& pieces) {
@@ -23,32 +37,86 @@ void explodeStepPieces(PageRun& page, const PageRun::TagSet& pieces) {
 
 }  // namespace
 
+int PageRun::starCount() const {
+    const PageData* data = PageData::getInstance();
+    if (data->currentLevel < 1 || data->currentLevel > PageData::kLevelCount) return 0;
+    const float target =
+        static_cast<float>(data->targetScore[static_cast<std::size_t>(data->currentLevel - 1)]);
+    if (target <= 0) return 0;
+    const float stars = (static_cast<float>(data->score) / target + 0.1f) * 3;
+    return stars >= kMostStars ? kMostStars : std::max(0, static_cast<int>(stars));
+}
+
+void PageRun::createStar(engine::Node* layer) {
+    if (!layer) return;
+    const int stars = starCount();
+    for (int k = 1; k <= stars; ++k) {
+        if (layer->getChildByTag(kStarTagBase + k)) continue;
+        VVSprite* star = VVSprite::create(pictureName("p6-0%d.png1", k + 4));
+        layer->addChild(star, kStarZ, kStarTagBase + k);
+        if (VVParticle* particle = VVParticle::create("parts/rtaget.plist")) {
+            particle->setPosition(star->getPosition());
+            layer->addChild(particle, kStarZ + 1);
+        }
+        VVPlayer::getInstance()->playEffect("music/star.wav");
+    }
+}
+
 void PageRun::JudgingVictoryOrDefeat() {
-    if (outcome != Outcome::Playing) return;
+    if (outcome == Outcome::Lost || outcome == Outcome::Left) return;
+    createStar(hudLayer);
     const PageData* data = PageData::getInstance();
     const bool complete = remainingGoals.is_CompletedGoal();
     if (StepLimitSquare::_isStepLimitMode && StepLimitSquare::_overPlusmStep < 1 && !complete) {
         const TagSet pieces = getStepLimitSquaer();
         if (!pieces.empty()) {
+            inputOpen = false;
             explodeStepPieces(*this, pieces);
-            outcome = Outcome::Lost;
+            vv_scheduleActionOnce(this, kStepDefeatAfter, [this](float) { defeat("Bomb"); });
         }
     }
-    if (outcome == Outcome::Playing) {
-        if (levelData.mode == "Move") {
-            if (data->movesUsed <= levelData.moveLimit && complete) {
-                outcome = Outcome::Won;
-            } else if (data->movesUsed >= levelData.moveLimit && !complete) {
-                outcome = Outcome::Lost;
-            }
-        } else if (data->secondsUsed < levelData.timeLimit && complete) {
-            outcome = Outcome::Won;
+    if (levelData.mode == "Move") {
+        if (data->movesUsed <= levelData.moveLimit && complete) {
+            startVictory();
+        } else if (data->movesUsed >= levelData.moveLimit && !complete) {
+            inputOpen = false;
+            vv_scheduleActionOnce(this, kMovesDefeatAfter, [this](float) { defeat("Move"); });
+        }
+    } else if (complete) {
+        if (data->secondsUsed < levelData.timeLimit) {
+            startVictory();
+        } else if (outcome == Outcome::Playing) {
+            inputOpen = false;
+            vv_scheduleActionOnce(this, kTimeDefeatAfter, [this](float) { defeat("Time"); });
         }
     }
-    if (outcome == Outcome::Playing) return;
+}
+
+void PageRun::defeat(const char* reason) {
+    if (outcome != Outcome::Playing) return;
+    // The defeat screen and its continue are not in the game yet: the level stays as it is, closed.
+    PageData::getInstance()->defeatReason = reason;
+    outcome = Outcome::Lost;
     inputOpen = false;
-    if (outcome == Outcome::Won) {
-        outcomeLatch = true;
-        unschedule("time");
+}
+
+void PageRun::startVictory() {
+    inputOpen = false;
+    if (outcomeLatch) return;
+    outcomeLatch = true;
+    outcome = Outcome::Won;
+    const bool timeLevel = levelData.mode == "Time";
+    if (timeLevel) unschedule("time");
+    for (int tag : {1, 10, 11, 12, 13, 14, 20, 21, 22, 23, 24}) {
+        if (auto* button = dynamic_cast<VVMenu*>(hudLayer->getChildByTag(tag))) button->setEnabled(false);
     }
+    runAction(engine::Sequence::create(
+        engine::CallFunc::create([this, timeLevel] {
+            if (!timeLevel) {
+                VVPlayer::getInstance()->playEffect("music/move_chang_bomb.wav");
+            }
+            VictoryParticle();
+        }),
+        engine::DelayTime::create(2.0f), engine::CallFunc::create([this] { VictoryActionOne(); })));
+    PageData::getInstance()->save();
 }

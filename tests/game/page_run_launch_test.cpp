@@ -1,7 +1,8 @@
 // Opening a level directly (the desktop game and the level tool): the guide of the opened level is
 // marked as seen so that taps go through, a record without a current level opens level 1, and with
-// playOn an ended level leads on by itself: a won level file opens again (a numbered level would go on
-// to the next number), a lost one too, each after the same pause.
+// playOn an ended level leads on by itself: a lost one opens again after the pause, a won one once the
+// victory popup's next button has been pressed (a level file opens again; the record's current level
+// has gone on to the next number).
 #include "Classes/PageRunLaunch.h"
 #include "board_file.h"
 #include "page_run_fixture.h"
@@ -45,10 +46,28 @@ TEST_F(Launch, AnEndedLevelLeadsOnAfterThePause) {
         tapCell(first, PageRun::ColandRowChangeTag(2, 0));
         ASSERT_TRUE(headless_->runUntil([first] { return first->outcome != PageRun::Outcome::Playing; }, 120));
         EXPECT_EQ(first->outcome, c.outcome);
-        const unsigned ended = headless_->getFramesRun();
-        ASSERT_TRUE(headless_->runUntil([&] { return running() != first; }, 400));
-        const float waited = static_cast<float>(headless_->getFramesRun() - ended) / 60;
-        EXPECT_NEAR(waited, PageRunLaunch::kNextLevelSeconds, 0.6f);
+        unsigned ended = headless_->getFramesRun();
+        if (c.outcome == PageRun::Outcome::Won) {
+            // The level stays through the bonus and the popup until a leaving button is pressed.
+            engine::Node* next = nullptr;
+            ASSERT_TRUE(headless_->runUntil(
+                [&] {
+                    engine::Node* popup = first->getChildByTag(PageRun::kPopupTag);
+                    next = popup ? popup->getChildByTag(8) : nullptr;
+                    return next && next->isVisible();
+                },
+                1200));
+            EXPECT_EQ(running(), first);
+            headless_->tap(next->getParent()->convertToWorldSpace(next->getPosition()));
+            ASSERT_TRUE(headless_->runUntil([first] { return first->outcome == PageRun::Outcome::Left; }, 10));
+            EXPECT_EQ(PageData::getInstance()->currentLevel, 2);
+            ended = headless_->getFramesRun();
+            ASSERT_TRUE(headless_->runUntil([&] { return running() != first; }, 60));
+        } else {
+            ASSERT_TRUE(headless_->runUntil([&] { return running() != first; }, 400));
+            const float waited = static_cast<float>(headless_->getFramesRun() - ended) / 60;
+            EXPECT_NEAR(waited, PageRunLaunch::kNextLevelSeconds, 0.6f);
+        }
         EXPECT_EQ(PageData::getInstance()->movesUsed, 0);
         engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(&launch);
         engine::Director::getInstance()->getRunningScene()->removeAllChildren();

@@ -34,6 +34,7 @@ const char* outcomeName(PageRun::Outcome outcome) {
     switch (outcome) {
         case PageRun::Outcome::Won: return "won";
         case PageRun::Outcome::Lost: return "lost";
+        case PageRun::Outcome::Left: return "won";  // left through the victory popup
         case PageRun::Outcome::Playing: break;
     }
     return "playing";
