@@ -106,6 +106,10 @@ public:
     void setGoaMainPosition();
     engine::Node* setGoalAction(engine::Node* board, int index);
     static std::string getGoalname(int code);
+    // The INI correction of the moves/time counter label: GBK "PageRunMOVE位置fnt".
+    static constexpr const char* kMoveLabelKey =
+        "PageRunMOVE\xCE\xBB\xD6\xC3"
+        "fnt";
     // The once-a-second clock of a time level.
     void time(float dt);
     // Seconds as the clock shows them: "0%d:%02d" of minutes and seconds.

@@ -21,10 +21,7 @@ constexpr int kPanelTag = 3, kScorePanelTag = 4, kScoreLabelTag = 5, kCounterTag
 constexpr int kGoalZ = 6, kGoalIconTagBase = 5;
 constexpr float kGoalBoardLift = 800, kGoalIconScale = 0.72f;
 constexpr int kLastWarningSeconds = 9;
-// GBK "PageRunMOVE位置fnt" and "PageRun分数位置fnt".
-constexpr const char* kMoveLabelKey =
-    "PageRunMOVE\xCE\xBB\xD6\xC3"
-    "fnt";
+// GBK "PageRun分数位置fnt".
 constexpr const char* kScoreLabelKey =
     "PageRun\xB7\xD6\xCA\xFD\xCE\xBB\xD6\xC3"
     "fnt";

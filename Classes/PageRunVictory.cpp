@@ -39,10 +39,7 @@ constexpr const char* kPanel = "p2-02.png1";
 // Label spots on the score and reward board, in its own space.
 constexpr float kRewardLabelX = 290, kScoreLabelY = 97, kDiamondLabelY = 35;
 
-// GBK "PageRunMOVE位置fnt", "PageRun胜利关卡fnt", "PageVictory得分位置fnt", "PageVictory钻石位置fnt".
-constexpr const char* kMoveLabelKey =
-    "PageRunMOVE\xCE\xBB\xD6\xC3"
-    "fnt";
+// GBK "PageRun胜利关卡fnt", "PageVictory得分位置fnt", "PageVictory钻石位置fnt".
 constexpr const char* kLevelNumberKey =
     "PageRun\xCA\xA4\xC0\xFB\xB9\xD8\xBF\xA8"
     "fnt";

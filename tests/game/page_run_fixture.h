@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -51,6 +52,23 @@ private:
 inline testing::Environment* const kFramework = testing::AddGlobalTestEnvironment(new Framework);
 
 using play::StageScene;
+
+// The code of the piece-layer sprite in a cell, 0 for none.
+inline int codeAt(const PageRun* page, int tag) {
+    const engine::Node* piece = page->pieceLayer->getChildByTag(tag);
+    return piece ? static_cast<int>(piece->getUserData()) : 0;
+}
+
+// The null audio engine the tests run with, and how often an effect whose path holds file was played.
+inline engine::NullAudioEngine& audio() {
+    return dynamic_cast<engine::NullAudioEngine&>(*engine::AudioEngine::getInstance());
+}
+inline int played(const std::string& file) {
+    const auto effects = audio().playedEffects();
+    return static_cast<int>(std::ranges::count_if(
+        effects, [&](const std::string& path) { return path.find(file) != std::string::npos; }));
+}
+
 
 class LevelScreen : public testing::Test {
 protected:

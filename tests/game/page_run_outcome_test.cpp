@@ -12,25 +12,13 @@
 namespace {
 
 using board_file::Board;
+using page_run_test::audio;
+using page_run_test::codeAt;
 using page_run_test::LevelScreen;
+using page_run_test::played;
 
 int tagOf(int row, int column) {
     return PageRun::ColandRowChangeTag(row, column);
-}
-
-int codeAt(const PageRun* page, int tag) {
-    const engine::Node* piece = page->pieceLayer->getChildByTag(tag);
-    return piece ? static_cast<int>(piece->getUserData()) : 0;
-}
-
-engine::NullAudioEngine& audio() {
-    return dynamic_cast<engine::NullAudioEngine&>(*engine::AudioEngine::getInstance());
-}
-
-int played(const std::string& file) {
-    const auto effects = audio().playedEffects();
-    return static_cast<int>(std::ranges::count_if(
-        effects, [&](const std::string& path) { return path.find(file) != std::string::npos; }));
 }
 
 // The red pair at the bottom left wins a level whose only goal is two red pieces.
