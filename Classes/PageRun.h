@@ -9,7 +9,8 @@
 // (PageRunGroups.cpp), the tap (PageRunTap.cpp), the clearing routine (PageRunClear.cpp), gravity and
 // refill (PageRunDrop.cpp), the dead-board shuffle and cue marks (PageRunCues.cpp), special pieces
 // (PageRunSpecials.cpp), obstacles and toys (PageRunObstacles.cpp), the end-of-turn test, stars and defeats
-// (PageRunOutcome.cpp), the victory sequence and popup (PageRunVictory.cpp).
+// (PageRunOutcome.cpp), the victory sequence and popup (PageRunVictory.cpp), the tutorial guides
+// (PageRunGuides.cpp).
 //
 // Cell tag = row + 20 x column (row 0 at the top, column 0 at the left); neighbours are +-1 (up, down)
 // and +-20 (left, right), so a step past an edge lands on a tag that names no cell. A cell is 80 x 80
@@ -20,6 +21,7 @@
 // Depends on MapArray, Goal, StepLimitSquare, PageData and the framework. Engine thread only.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -28,11 +30,13 @@
 #include "Classes/Goal.h"
 #include "Classes/MapArray.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
 class Event;
 class FiniteTimeAction;
+class LayerColor;
 class Touch;
 }  // namespace engine
 class VVParticle;
@@ -240,6 +244,33 @@ public:
     enum class Leave { Map, Replay, Next };
     void leaveVictory(Leave how);
 
+    // [SECTION] Tutorial guides (PageRunGuides.cpp)
+    // The prop guides (createPropGuide, ClickPropGuide) are left out until the prop bar exists.
+    static constexpr int kGuideDimTag = 6142;     // the dimming of a guide, in the piece layer
+    static constexpr int kGuideFingerTag = 6143;  // the finger of a board guide, in the piece layer
+    // The board guide of guideTargets: the board dimmed, the target pieces lifted above it, the picture
+    // and a finger on the first target. A target cell without a piece: not shown, the guide marked done.
+    void createModeGuide(const char* picture);
+    // The explaining guide: the board blocked, the picture with its OK button and the level's pointer
+    // (level 1: an arrow at point, a HUD point) or its lifted cells.
+    void createGoalGuide(const char* picture, engine::Vec2 point);
+    // The OK button: the guide done (not level 1's) and the pre-level bombs, then the guide taken away.
+    void closeGoalGuide();
+    VVSprite* createBulletinGuide(const char* picture, engine::Vec2 point);
+    // The pulsing finger and arrow (turned over except in level 7), their tips at point.
+    VVSprite* createFingerGuide(engine::Vec2 point);
+    VVSprite* createArrowheadGuide(engine::Vec2 point);
+    // The first special piece row by row from the top; -5 when there is none.
+    int getBombTag();
+    // The cells of the sprites of layer with code, row by row.
+    std::vector<int> getAppointTypeSquareTag(engine::Layer* layer, int code);
+    // Hooks: the end of the goal presentation (the level's guide), the end of every clear (the bomb
+    // guide of levels 2-4), the end of a goal flight (level 1's goal guide, point = the icon's position
+    // moved 30 down, in the HUD).
+    void guideAfterGoals();
+    void guideAfterClear();
+    void guideAfterGoalFlight(engine::Vec2 point);
+
     // [SECTION] Groups and special-piece choice (PageRunGroups.cpp)
     // >>> groups: begin
     // Flood fill from tag through open links (same colour 1-6 on both sides, neither cell locked):
@@ -296,6 +327,7 @@ public:
     int pendingDrops = 0;
     int toysOnBoard = 0;
     std::vector<int> guideTargets;
+    engine::RefPtr<engine::Node> guideArrow;  // the explaining guide's arrow while it shows
     TagSet visitedSet;
     CellSet nearObstacleSet;
     CellSet coverPopSet;
@@ -323,6 +355,8 @@ protected:
     ~PageRun() override = default;
 
 private:
+    // A guide's dimming over the board (alpha of black), in the piece layer with kGuideDimTag, appearing.
+    engine::LayerColor* createGuideDimming(std::uint8_t alpha);
     static VVScene* createSceneFor(const std::string& levelFile);
     // The level file's path, for messages.
     const char* levelPath() const { return levelFile.empty() ? levelData.fileName : levelFile.c_str(); }

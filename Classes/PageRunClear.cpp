@@ -63,6 +63,7 @@ void PageRun::DrawGameInterface(CellSet cells) {
         if (last) {
             turn.push_back(engine::CallFunc::create([this] {
                 resetTurn();
+                guideAfterClear();
                 JudgeNearBombOne();
                 if (checkBoardIsCanDelete()) {
                     CuePiece();
@@ -160,6 +161,7 @@ engine::FiniteTimeAction* PageRun::DeleteSquareAnimationTwo(engine::Node* sprite
         if (!icon) return;
         burstAt(this, "parts/goal.plist",
                 convertToNodeSpace(icon->getParent()->convertToWorldSpace(icon->getPosition())));
+        guideAfterGoalFlight(icon->getPosition() - engine::Vec2(0, 30));
     }));
     return engine::Sequence::create(steps);
 }

@@ -133,7 +133,8 @@ void PageRun::CreateGoal() {
     };
     auto finish = [this, goalLayer] {
         goalLayer->removeFromParent();
-        // The tutorial guides are not built yet; levels whose explaining guide brings the bombs wait.
+        guideAfterGoals();
+        // Levels whose guide is still showing get their bombs from it.
         static constexpr int kExplainedLevels[] = {7, 9, 15, 16, 23, 31, 52, 75, 93};
         const PageData* data = PageData::getInstance();
         const int level = data->currentLevel;

@@ -4,8 +4,8 @@
 // The launch is the game's start-up (vv_init, the sound switches bound to the player record, 60 frames
 // a second) followed by the level screen as the first scene. The player record is the stored one, or a
 // fresh game when asked (so that a picture does not depend on anyone's progress); its current level is
-// set for this run only and nothing is saved. The tutorial guides are not in the game yet, so the
-// opened level's guide is marked as seen (a pending guide would let no tap through).
+// set for this run only and nothing is saved. The prop guides (levels 8, 12, 19, 25, 33) are not in the
+// game yet, so on those levels the guide is marked as seen (a pending guide would let no tap through).
 // With playOn, an ended level leads on by itself: a lost level opens again after kNextLevelSeconds; a
 // won level waits for a leaving button of its victory popup and then opens the level that the record's
 // arrival code names (next: the level the button raised; replay and back to the map: the same level,
@@ -38,7 +38,7 @@ public:
     static constexpr float kNextLevelSeconds = 2.5f;
 
 private:
-    // The level screen of the player record's current level, its guide marked as seen.
+    // The level screen of the player record's current level, a prop guide marked as seen.
     static VVScene* openCurrentLevel(const std::string& levelFile);
     // Once a second: leads on from an ended level.
     void watchOutcome();
