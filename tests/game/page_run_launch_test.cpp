@@ -1,5 +1,5 @@
-// Opening a level directly (the desktop game and the level tool): the guide of the opened level is
-// marked as seen so that taps go through, a record without a current level opens level 1, and with
+// Opening a level directly (the desktop game and the level tool): the guide of the opened level stays
+// pending (only the prop guides, which are not built, are marked as seen), a record without a current level opens level 1, and with
 // playOn an ended level leads on by itself: a lost one opens again after the pause, a won one once the
 // victory popup's next button has been pressed (a level file opens again; the record's current level
 // has gone on to the next number).
@@ -39,7 +39,7 @@ TEST_F(Launch, AnEndedLevelLeadsOnAfterThePause) {
         headless_ = std::make_unique<engine::HeadlessApplication>();
         ASSERT_TRUE(headless_->run(launch, 1));
         EXPECT_EQ(PageData::getInstance()->currentLevel, 1);
-        EXPECT_EQ(PageData::getInstance()->guidePending[0], 0);
+        EXPECT_EQ(PageData::getInstance()->guidePending[0], 1);  // level 1's guide is for the game to show
         PageRun* first = running();
         ASSERT_NE(first, nullptr);
         ASSERT_TRUE(untilInputOpen(first));
