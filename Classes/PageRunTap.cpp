@@ -31,6 +31,8 @@ bool passGuide(PageRun& page) {
     if (std::ranges::find(kGuideLevels, level) == std::end(kGuideLevels)) return true;
     std::uint8_t& pending = data->guidePending[static_cast<std::size_t>(level - 1)];
     if (!pending) return true;
+    // A pending guide that shows nothing and points at nothing would refuse every tap for good.
+    if (page.guideTargets.empty() && !page.pieceLayer->getChildByTag(PageRun::kGuideDimTag)) return true;
     if (std::ranges::find(page.guideTargets, page.tappedCell) == page.guideTargets.end()) return false;
     if (level == PageRun::kTutorialBombLevel) {
         pending = 0;

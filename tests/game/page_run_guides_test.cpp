@@ -143,6 +143,29 @@ TEST_F(Guides, BoardGuidesLetOnlyTheirTargetsTakeATap) {
 }
 
 // A guide whose flag is cleared is never shown: no dimming, every cell takes a tap.
+// A guide still marked pending but with nothing on screen and no target (its goal flight never came)
+// must not refuse every tap for the rest of the level.
+TEST_F(Guides, APendingGuideWithNothingShowingLetsTapsThrough) {
+    PageRun* page = openLevel(1);
+    stage(1);
+    ASSERT_TRUE(untilInputOpen(page));
+    page->pieceLayer->removeChildByTag(PageRun::kGuideDimTag);
+    page->pieceLayer->removeChildByTag(PageRun::kGuideFingerTag);
+    page->guideTargets.clear();
+    ASSERT_EQ(pending(1), 1);
+    for (const auto& [tag, code] : board(page)) {
+        page->clearedGroup.clear();
+        page->CheckFourSides(tag, tag % 20, tag / 20);
+        page->visitedSet.clear();
+        const bool pair = page->clearedGroup.size() > 1;
+        page->clearedGroup.clear();
+        if (!pair) continue;
+        ASSERT_TRUE(playTurn(page, tag));
+        break;
+    }
+    EXPECT_EQ(PageData::getInstance()->movesUsed, 1);
+}
+
 TEST_F(Guides, ADoneGuideIsNeverShown) {
     for (int level : {1, 2, 5, 7, 9, 15, 31, 93}) {
         SCOPED_TRACE(testing::Message() << "level " << level);
