@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <set>
 
-#include "board_file.h"
+#include "board_screen.h"
 #include "page_run_fixture.h"
 
 namespace {
@@ -31,24 +31,8 @@ Board withProperties(Board board, std::map<std::string, int> properties) {
     return board;
 }
 
-class Outcome : public LevelScreen {
+class Outcome : public page_run_test::BoardScreen {
 protected:
-    // Opens the board, stages it and runs until the opening sequence has opened input.
-    PageRun* start(const Board& board, std::uint32_t seed = 7) {
-        VVPlayer::getInstance()->setSoundEnableFunc([] { return true; });
-        PageRun* page = open(board_file::write(dir_.path().string(), "board", board), seed);
-        EXPECT_NE(page, nullptr);
-        stage(1);
-        vv_setNewestSceneForMenu(scene_.get());  // the buttons of this scene are the live ones
-        EXPECT_TRUE(untilInputOpen(page));
-        audio().calls.clear();
-        return page;
-    }
-    void TearDown() override {
-        VVPlayer::getInstance()->setSoundEnableFunc(nullptr);
-        vv_setNewestSceneForMenu(nullptr);
-        LevelScreen::TearDown();
-    }
     static engine::Node* popup(const PageRun* page) { return page->getChildByTag(PageRun::kPopupTag); }
     // Runs until the popup has come in (its next button shown); false when it never does.
     bool untilPopupShown(const PageRun* page, unsigned maxFrames = 1500) {
@@ -92,7 +76,6 @@ protected:
             1500);
         return waves;
     }
-    TempDirectory dir_;
 };
 
 // [SECTION] Stars

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <map>
 
-#include "board_file.h"
+#include "board_screen.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "page_run_fixture.h"
 
@@ -34,24 +34,7 @@ std::map<int, int> pieceCodes(const PageRun* page) {
     return codes;
 }
 
-class Turn : public LevelScreen {
-protected:
-    // Opens the board, stages it and runs until the opening sequence has opened input.
-    PageRun* start(const Board& board, std::uint32_t seed = 7) {
-        VVPlayer::getInstance()->setSoundEnableFunc([] { return true; });
-        PageRun* page = open(board_file::write(dir_.path().string(), "board", board), seed);
-        EXPECT_NE(page, nullptr);
-        stage(1);
-        EXPECT_TRUE(untilInputOpen(page));
-        audio().calls.clear();
-        return page;
-    }
-    void TearDown() override {
-        VVPlayer::getInstance()->setSoundEnableFunc(nullptr);
-        LevelScreen::TearDown();
-    }
-    TempDirectory dir_;
-};
+using Turn = page_run_test::BoardScreen;
 
 TEST_F(Turn, APairClearsCountsAMoveAndTheColumnsCloseUp) {
     Board board{.cells = {"121", "212", "331"}, .pieceTypes = {4}};
