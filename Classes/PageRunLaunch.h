@@ -1,10 +1,10 @@
 // PageRunLaunch: an application that starts the framework and opens one level screen directly, without
-// the menus: the desktop game's development flag --level and the level tool's render command.
+// the menus: the desktop game (which has no menus yet) and the level tool's render command.
 //
 // The launch is the game's start-up (vv_init, the sound switches bound to the player record, 60 frames
 // a second) followed by the level screen as the first scene. The player record is the stored one, or a
-// fresh game when asked (so that a picture does not depend on anyone's progress); its current level is
-// set for this run only and nothing is saved. The prop guides (levels 8, 12, 19, 25, 33) are not in the
+// fresh game when asked (so that a picture does not depend on anyone's progress); the launch itself
+// saves nothing, a won level's popup saves the result as the game does. The prop guides (levels 8, 12, 19, 25, 33) are not in the
 // game yet, so on those levels the guide is marked as seen (a pending guide would let no tap through).
 // With playOn, an ended level leads on by itself: a lost level opens again after kNextLevelSeconds; a
 // won level waits for a leaving button of its victory popup and then opens the level that the record's
