@@ -53,6 +53,11 @@ inline testing::Environment* const kFramework = testing::AddGlobalTestEnvironmen
 
 using play::StageScene;
 
+// The cell tag of a row and column.
+inline int tagOf(int row, int column) {
+    return PageRun::ColandRowChangeTag(row, column);
+}
+
 // The code of the piece-layer sprite in a cell, 0 for none.
 inline int codeAt(const PageRun* page, int tag) {
     const engine::Node* piece = page->pieceLayer->getChildByTag(tag);

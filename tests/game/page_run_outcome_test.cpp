@@ -14,12 +14,8 @@ namespace {
 using board_file::Board;
 using page_run_test::audio;
 using page_run_test::codeAt;
-using page_run_test::LevelScreen;
 using page_run_test::played;
-
-int tagOf(int row, int column) {
-    return PageRun::ColandRowChangeTag(row, column);
-}
+using page_run_test::tagOf;
 
 // The red pair at the bottom left wins a level whose only goal is two red pieces.
 const Board kWinBoard{

@@ -17,12 +17,8 @@ namespace {
 using board_file::Board;
 using page_run_test::audio;
 using page_run_test::codeAt;
-using page_run_test::LevelScreen;
 using page_run_test::played;
-
-int tagOf(int row, int column) {
-    return PageRun::ColandRowChangeTag(row, column);
-}
+using page_run_test::tagOf;
 
 // Piece-layer codes of the cells on the board (leaving sprites excluded).
 std::map<int, int> pieceCodes(const PageRun* page) {
