@@ -63,6 +63,11 @@ constexpr const char* kNoCells = "\xB9\xD8\xBF\xA8\xC3\xBB\xD3\xD0\xB8\xF1\xD7\x
 constexpr const char* kTooManyGoals =
     "\xB9\xD8\xBF\xA8\xC4\xBF\xB1\xEA\xCC\xAB\xB6\xE0:%s \xD3\xD0 %d \xB8\xF6,\xD7\xEE\xB6\xE0 4 \xB8\xF6";
 
+// "关卡图层大小与地图不符:%s 的 %s 有 %d×%d 格,地图 %d×%d"
+constexpr const char* kLayerSize =
+    "\xB9\xD8\xBF\xA8\xCD\xBC\xB2\xE3\xB4\xF3\xD0\xA1\xD3\xEB\xB5\xD8\xCD\xBC\xB2\xBB\xB7\xFB:%s \xB5\xC4 %s "
+    "\xD3\xD0 %d\xA1\xC1%d \xB8\xF1,\xB5\xD8\xCD\xBC %d\xA1\xC1%d";
+
 }  // namespace
 
 void MapArray::initMapArray() {
@@ -94,6 +99,17 @@ void MapArray::setMapArrayData(const char* path) {
         vv_msgBox("", kTooLarge, path, width, height);
         forgetLevel();
         return;
+    }
+
+    // Every layer is read cell by cell in the map's grid: one of another size would shift the board.
+    for (const engine::TMXLayer* layer : vv_tmGetAllLayers(tileMap.get())) {
+        const engine::Size size = layer->getLayerSize();
+        if (size.width != mapSize.width || size.height != mapSize.height) {
+            vv_msgBox("", kLayerSize, path, layer->getLayerName().c_str(), static_cast<int>(size.width),
+                      static_cast<int>(size.height), width, height);
+            forgetLevel();
+            return;
+        }
     }
 
     engine::TMXLayer* backLayer = tileMap->getLayer("MapBackLayer");

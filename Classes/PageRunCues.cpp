@@ -2,8 +2,9 @@
 // piece has an open link to a neighbour; every piece of a group of 5 or more then blinks with the mark
 // of the special piece its group would leave. A dead board has the colours of its ordinary pieces
 // shuffled among themselves (each cell keeps whether it has a step counter); each old piece swells and
-// goes, a new one takes its place, and the last one reopens input. A shuffle that leaves the board dead
-// shuffles again, a few times at most, so a board that can be saved is not left without a move.
+// goes, a new one takes its place, and the last one reopens input; the new pieces get their cue marks at
+// the end of the next turn. A shuffle that leaves the board dead shuffles again, a few times at most, so
+// a board that can be saved is not left without a move.
 #include "Classes/CellCode.h"
 #include "Classes/PageRun.h"
 #include "engine/action/Actions.h"
@@ -94,29 +95,35 @@ void PageRun::UpsetBoard() {
         return;
     }
     for (std::size_t k = 1; k <= n; ++k) {
-        engine::Node* old = pieces[k - 1];
+        const engine::RefPtr<engine::Node> old = pieces[k - 1];
         const int tag = old->getTag(), colour = colours[k - 1];
         const bool counter = old->getChildByTag(kStepCounterTag) != nullptr;
-        auto replace = [this, tag, colour, counter] {
-            VVSprite* piece = VVSprite::create(pictureName(counter ? "p11-0%d-01.png1" : "p10-0%d.png1", colour));
+        // A piece taken away while it swells (a blast of the bonus phase, a bonus bomb landing on it) has
+        // its cell handed on already: no new piece goes there.
+        auto replace = [this, old, tag, colour, counter] {
+            if (old->getParent() != pieceLayer || old->getTag() != tag) return;
+            old->removeFromParent();
+            VVSprite* piece =
+                VVSprite::create(pictureName(counter ? "p11-0%d-01.png1" : "p10-0%d.png1", colour));
             piece->setUserData(colour);
             piece->setPosition(TagConverPoint(tag));
             pieceLayer->addChild(piece, 0, tag);
             if (counter) addStepCounter(piece);
         };
+        // The new pieces carry no cue marks until the end of the next turn. Once the level has ended the
+        // board belongs to the victory sequence: no input and no further shuffle.
         auto finish = [this, last = k == n] {
             if (!last) return;
-            inputOpen = true;
+            inputOpen = outcome == Outcome::Playing;
             if (checkBoardIsCanDelete()) {
                 shufflesInARow = 0;
-                CuePiece();
-            } else if (++shufflesInARow < kMostShufflesInARow) {
+            } else if (outcome == Outcome::Playing && ++shufflesInARow < kMostShufflesInARow) {
                 UpsetBoard();
             }
         };
         pieceLayer->runAction(engine::Sequence::create(
-            engine::DelayTime::create(0), engine::TargetedAction::create(old, engine::ScaleBy::create(0.2f, 1.2f)),
-            engine::TargetedAction::create(old, engine::RemoveSelf::create()), engine::CallFunc::create(replace),
-            engine::CallFunc::create(finish)));
+            engine::DelayTime::create(0),
+            engine::TargetedAction::create(old.get(), engine::ScaleBy::create(0.2f, 1.2f)),
+            engine::CallFunc::create(replace), engine::CallFunc::create(finish)));
     }
 }

@@ -25,7 +25,9 @@ struct Column {
         return row < height && page.levelData.hole[row][tag / PageRun::kTagStride];
     }
     // A piece that does not move: a blocker code, or any piece under a lock.
-    bool blocker(int tag, const engine::Node* piece) const { return isBlocker(codeOf(piece)) || page.hasLock(tag); }
+    bool blocker(int tag, const engine::Node* piece) const {
+        return isBlocker(codeOf(piece)) || page.hasLock(tag);
+    }
     // Empty board cells below tag down to the first blocker of its column.
     int fall(int tag) const {
         int empty = 0;
@@ -77,6 +79,9 @@ void PageRun::SquareDrop(CellSet cells) {
             if (const int fall = column.fall(tag); fall > 0) drops[tag] = column.landing(tag, fall);
         }
     }
+    // With nothing to fall no end-of-drop step runs (no ice grows), but a toy level still needs its toys
+    // collected and its end-of-turn test, or a last move that drops nothing would leave it open for good.
+    if (drops.empty() && pendingDrops == 0 && is_ToyModel()) collectToys();
     for (const auto& [tag, rows] : drops) {
         engine::Node* piece = pieceLayer->getChildByTag(tag);
         const int landing = tag + rows;

@@ -115,8 +115,7 @@ engine::FiniteTimeAction* PageRun::ToyAnimation(engine::Node* toy) {
 
 int PageRun::is_CreateIce(const CellSet& cells) const {
     if (!levelData.iceGrows) return 0;
-    return std::none_of(cells.begin(), cells.end(),
-                        [](const auto& entry) { return entry.second == kIce; })
+    return std::none_of(cells.begin(), cells.end(), [](const auto& entry) { return entry.second == kIce; })
                ? 1
                : 0;
 }
@@ -151,8 +150,10 @@ void PageRun::endOfDrop() {
         const int cell = getIcePosition();
         if (cell >= 0) CreateIce(cell);
     }
-    if (!is_ToyModel()) return;
+    if (is_ToyModel()) collectToys();
+}
 
+void PageRun::collectToys() {
     const CellSet toys = getLastRowToy();
     if (toys.empty()) {
         JudgingVictoryOrDefeat();

@@ -88,11 +88,14 @@ const std::vector<std::uint32_t>& vv_tmGetLayerTiles(const engine::TMXTiledMap* 
 
 std::uint32_t vv_tmGetLayerTileGID(const engine::TMXLayer* layer, int col, int row) {
     if (!layer) return 0;
-    const long long width = vv::saturatingTruncate(layer->getLayerSize().width);
+    // A cell outside the layer's own size is empty: without the column check it would wrap into the
+    // next row of a layer narrower than its map.
+    const engine::Size size = layer->getLayerSize();
+    const long long width = vv::saturatingTruncate(size.width), height = vv::saturatingTruncate(size.height);
+    if (col < 0 || row < 0 || col >= width || row >= height) return 0;
     const long long index = col + static_cast<long long>(row) * width;
     const std::vector<std::uint32_t>& tiles = layer->getTiles();
-    return index >= 0 && index < static_cast<long long>(tiles.size()) ? tiles[static_cast<std::size_t>(index)]
-                                                                      : 0;
+    return index < static_cast<long long>(tiles.size()) ? tiles[static_cast<std::size_t>(index)] : 0;
 }
 
 std::uint32_t vv_tmGetLayerTileGID(const engine::TMXTiledMap* map, const std::string& name, int col,

@@ -72,13 +72,14 @@ TEST_F(TileMapHelpers, GidsRunRowByRowFromTheTop) {
         int col, row;
         std::uint32_t gid;
     };
-    // wide.tmx: 1..5 on the top row, 6..10, 11..15. col + row x width, so column 5 of row 0 is row 1's
-    // first tile; indices outside the array give 0.
+    // wide.tmx: 1..5 on the top row, 6..10, 11..15, at col + row x width; a column or row outside the
+    // layer gives 0 (column 5 of row 0 does not wrap into row 1).
     for (const Case& c : {Case{0, 0, 1},
                           {4, 0, 5},
                           {0, 1, 6},
                           {3, 2, 14},
-                          {5, 0, 6},
+                          {5, 0, 0},
+                          {5, 1, 0},
                           {4, 2, 15},
                           {0, 3, 0},
                           {-1, 0, 0},

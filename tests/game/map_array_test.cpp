@@ -283,6 +283,13 @@ INSTANTIATE_TEST_SUITE_P(
                                      "too_large.tmx \xD3\xD0 10\xA1\xC1"
                                      "9 \xB8\xF1,\xD7\xEE\xB6\xE0 9\xA1\xC1"
                                      "9"},
+        // 关卡图层大小与地图不符:<file> 的 WoodLayer 有 7×7 格,地图 9×9
+        Refusal{"layer_size.tmx",
+                "\xB9\xD8\xBF\xA8\xCD\xBC\xB2\xE3\xB4\xF3\xD0\xA1\xD3\xEB\xB5\xD8\xCD\xBC\xB2\xBB\xB7\xFB:" +
+                    kDir +
+                    "layer_size.tmx \xB5\xC4 WoodLayer \xD3\xD0 7\xA1\xC1"
+                    "7 \xB8\xF1,\xB5\xD8\xCD\xBC 9\xA1\xC1"
+                    "9"},
         // 关卡没有格子:<file>
         Refusal{"no_cells.tmx", "\xB9\xD8\xBF\xA8\xC3\xBB\xD3\xD0\xB8\xF1\xD7\xD3:" + kDir + "no_cells.tmx"},
         // 关卡目标太多:<file> 有 5 个,最多 4 个

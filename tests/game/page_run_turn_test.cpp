@@ -70,10 +70,10 @@ TEST_F(Turn, TheSpecialPieceOfAGroupStandsInTheTappedCell) {
         int column;  // tapped, in the bottom row
         std::vector<int> specials;
     } cases[] = {
-        {"3333", 1, {}},                         // four: nothing
-        {"33333", 4, {22, 23}},                  // five: a line bomb, its direction one random bit
-        {"3333333", 0, {24}},                    // seven: sudoku bomb
-        {"333333333", 8, {27}},                  // nine: the red colour bomb
+        {"3333", 1, {}},         // four: nothing
+        {"33333", 4, {22, 23}},  // five: a line bomb, its direction one random bit
+        {"3333333", 0, {24}},    // seven: sudoku bomb
+        {"333333333", 8, {27}},  // nine: the red colour bomb
     };
     for (const Case& c : cases) {
         std::string top(c.bottomRow.size(), '1'), middle;
@@ -134,7 +134,9 @@ TEST_F(Turn, ABlockerHoldsUpItsColumnAndTheCellsBelowStayEmpty) {
 TEST_F(Turn, TheTouchIsTheLiftedFingerAndOnlyCountsWhenItWentDownWithInputOpen) {
     Board board{.cells = {"121", "212", "331"}, .pieceTypes = {4}};
     PageRun* page = start(board);
-    auto point = [&page](int tag) { return page->boardLayer->convertToWorldSpace(page->TagConverPoint(tag)); };
+    auto point = [&page](int tag) {
+        return page->boardLayer->convertToWorldSpace(page->TagConverPoint(tag));
+    };
 
     page->inputOpen = false;  // down while closed, up after it opened: refused entirely
     headless_->touchDown(point(tagOf(2, 0)));
@@ -227,7 +229,8 @@ TEST_F(Turn, CueMarksTellTheSpecialPieceOfEachGroup) {
     EXPECT_EQ(mark(tagOf(1, 0)), "");                // lone pieces
     page->CuePiece();                                // redrawn, not doubled
     int marks = 0;
-    for (engine::Node* child : page->pieceLayer->getChildByTag(tagOf(0, 0))->getChildren()) marks += child->getTag() == 2;
+    for (engine::Node* child : page->pieceLayer->getChildByTag(tagOf(0, 0))->getChildren())
+        marks += child->getTag() == 2;
     EXPECT_EQ(marks, 1);
 }
 
@@ -252,7 +255,8 @@ TEST_F(Turn, DeadBoardTest) {
 }
 
 TEST_F(Turn, TheShuffleKeepsTheColoursAndTheStepLimitCellsAndReopensInput) {
-    Board board{.cells = {"12c", "21W", "3 4"}, .covers = {"  L", "   ", "   "}, .newStep = 9, .overPlusmStep = 9};
+    Board board{
+        .cells = {"12c", "21W", "3 4"}, .covers = {"  L", "   ", "   "}, .newStep = 9, .overPlusmStep = 9};
     PageRun* page = start(board);
     auto colours = [page] {
         std::vector<int> all;
@@ -274,7 +278,8 @@ TEST_F(Turn, TheShuffleKeepsTheColoursAndTheStepLimitCellsAndReopensInput) {
 }
 
 TEST_F(Turn, APieceOfAnOpenGoalFliesAndTheGoalCountsAtOnce) {
-    Board board{.cells = {"121", "212", "331"}, .properties = {{"Move", 5}, {"RedSquareTag", 3}}, .pieceTypes = {4}};
+    Board board{
+        .cells = {"121", "212", "331"}, .properties = {{"Move", 5}, {"RedSquareTag", 3}}, .pieceTypes = {4}};
     PageRun* page = start(board);
     tapCell(page, tagOf(2, 0));
     EXPECT_EQ(page->remainingGoals.getGoalQuantityByType(3), 1);
@@ -288,7 +293,8 @@ TEST_F(Turn, APieceOfAnOpenGoalFliesAndTheGoalCountsAtOnce) {
 }
 
 TEST_F(Turn, TheLevelEndsWonWhenTheGoalsAreMetAndLostWhenTheMovesRunOut) {
-    Board won{.cells = {"121", "212", "331"}, .properties = {{"Move", 5}, {"RedSquareTag", 2}}, .pieceTypes = {4}};
+    Board won{
+        .cells = {"121", "212", "331"}, .properties = {{"Move", 5}, {"RedSquareTag", 2}}, .pieceTypes = {4}};
     PageRun* page = start(won);
     tapCell(page, tagOf(2, 0));
     run(120);
@@ -296,7 +302,8 @@ TEST_F(Turn, TheLevelEndsWonWhenTheGoalsAreMetAndLostWhenTheMovesRunOut) {
     EXPECT_FALSE(page->inputOpen);
     EXPECT_GE(played("goal.wav"), 1);
 
-    Board lost{.cells = {"121", "212", "331"}, .properties = {{"Move", 1}, {"RedSquareTag", 9}}, .pieceTypes = {4}};
+    Board lost{
+        .cells = {"121", "212", "331"}, .properties = {{"Move", 1}, {"RedSquareTag", 9}}, .pieceTypes = {4}};
     PageData::getInstance()->movesUsed = 0;  // a new level starts with no move used
     page = start(lost);
     tapCell(page, tagOf(2, 0));
@@ -328,7 +335,8 @@ namespace {
 // Input reopens 0.6 s into the last move's turn, before that turn's end-of-turn test: a tap in between
 // must not count a move beyond the limit.
 TEST_F(Turn, NoTapCountsOnceTheMovesAreUsedUp) {
-    Board board{.cells = {"1212", "2121", "3344"}, .properties = {{"Move", 1}, {"RedSquareTag", 2}, {"BludeSquareTag", 2}},
+    Board board{.cells = {"1212", "2121", "3344"},
+                .properties = {{"Move", 1}, {"RedSquareTag", 2}, {"BludeSquareTag", 2}},
                 .pieceTypes = {5}};
     PageRun* page = start(board);
     tapCell(page, tagOf(2, 0));
@@ -337,6 +345,73 @@ TEST_F(Turn, NoTapCountsOnceTheMovesAreUsedUp) {
     run(120);
     EXPECT_EQ(PageData::getInstance()->movesUsed, 1);
     EXPECT_EQ(page->outcome, PageRun::Outcome::Lost);
+}
+
+}  // namespace
+
+namespace {
+
+// A toy level tests its end only after a drop; a last move whose cleared cells have nothing above them
+// drops nothing and must still end the level.
+TEST_F(Turn, ALastMoveThatDropsNothingStillEndsAToyLevel) {
+    Board board{
+        .cells = {"113", "y24", "345"}, .properties = {{"Move", 1}, {"ToyOneTag", 1}}, .pieceTypes = {5}};
+    PageRun* page = start(board);
+    tapCell(page, tagOf(0, 0));
+    run(120);
+    EXPECT_EQ(PageData::getInstance()->movesUsed, 1);
+    EXPECT_EQ(page->outcome, PageRun::Outcome::Lost);
+    EXPECT_FALSE(page->inputOpen);
+}
+
+// The largest group of ordinary pieces on the board.
+std::size_t largestGroup(PageRun* page) {
+    std::size_t largest = 0;
+    for (const auto& [tag, code] : pieceCodes(page)) {
+        page->clearedGroup.clear();
+        page->CheckFourSides(tag, tag % 20, tag / 20);
+        page->visitedSet.clear();
+        largest = std::max(largest, page->clearedGroup.size());
+    }
+    page->clearedGroup.clear();
+    return largest;
+}
+
+int cueMarks(const PageRun* page) {
+    int marks = 0;
+    for (const auto& [tag, code] : pieceCodes(page))
+        marks += page->pieceLayer->getChildByTag(tag)->getChildByTag(2) != nullptr;
+    return marks;
+}
+
+// The old pieces' cue marks go with them; the new ones get theirs at the end of the next turn, even when
+// the shuffle made a group that would earn one.
+TEST_F(Turn, ShuffledPiecesCarryNoCueMarks) {
+    const Board dead{.cells = {"121", "212", "121"}, .pieceTypes = {4}};
+    bool groupOfFive = false;
+    for (std::uint32_t seed = 1; seed < 40 && !groupOfFive; ++seed) {
+        PageRun* page = start(dead, seed);
+        page->UpsetBoard();
+        ASSERT_TRUE(untilInputOpen(page, 120));
+        run(60);  // any repeated shuffle included
+        groupOfFive = largestGroup(page) >= 5;
+        EXPECT_EQ(cueMarks(page), 0) << "seed " << seed;
+    }
+    EXPECT_TRUE(groupOfFive) << "no seed made a group of five to test with";
+}
+
+// A piece taken away while it swells (a bonus blast or bomb of a won level) leaves its cell to whatever
+// took it: no second sprite goes there. Once the level has ended the shuffle opens no input.
+TEST_F(Turn, TheShuffleLeavesATakenPieceAloneAndAnEndedLevelClosed) {
+    PageRun* page = start({.cells = {"121", "212", "121"}, .pieceTypes = {4}});
+    page->UpsetBoard();
+    run(3);
+    page->pieceLayer->getChildByTag(tagOf(0, 0))->removeFromParent();
+    page->outcome = PageRun::Outcome::Won;
+    run(60);
+    EXPECT_EQ(page->pieceLayer->getChildByTag(tagOf(0, 0)), nullptr);
+    EXPECT_EQ(pieceCodes(page).size(), 8u);
+    EXPECT_FALSE(page->inputOpen);
 }
 
 }  // namespace

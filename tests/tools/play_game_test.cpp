@@ -48,10 +48,13 @@ TEST(PlayGame, ATapClearsTheGroupAndTheRefillClosesTheBoard) {
 
 TEST(PlayGame, BotGamesKeepTheInvariantsAndReplayToTheSameGame) {
     const GameSpec cases[] = {
-        {LevelSource::path(kFixed), 3, Strategy::Random, 30},
-        {LevelSource::number(1), 4, Strategy::Greedy, 12},
-        {LevelSource::number(23), 5, Strategy::Random, 40},
-        {LevelSource::number(77), 6, Strategy::Largest, 10},
+        // Each played to its end: a game still playing at its turn cap is a violation.
+        {LevelSource::path(kFixed), 3, Strategy::Random},
+        {LevelSource::number(1), 4, Strategy::Greedy},
+        {LevelSource::number(23), 5, Strategy::Random},
+        {LevelSource::number(77), 6, Strategy::Largest},
+        // The toy tutorial, whose last move drops nothing.
+        {LevelSource::number(7), 71, Strategy::Largest},
     };
     TempDirectory dir;
     for (const GameSpec& spec : cases) {
@@ -63,7 +66,8 @@ TEST(PlayGame, BotGamesKeepTheInvariantsAndReplayToTheSameGame) {
 
         const GameResult again = play::replayGame(*harness, {spec, played.taps});
         EXPECT_EQ(again.jsonLine(), played.jsonLine());
-        EXPECT_EQ(again.finalBoard, played.finalBoard) << again.finalBoard.text() << "\n" << played.finalBoard.text();
+        EXPECT_EQ(again.finalBoard, played.finalBoard) << again.finalBoard.text() << "\n"
+                                                       << played.finalBoard.text();
 
         std::string error;
         std::vector<play::RecordedGame> read;
@@ -84,8 +88,27 @@ TEST(PlayGame, AReplayedTapThatComesTooLateIsAViolation) {
     taps[1].frame = taps[0].frame + 1;  // inside the first turn
     const GameResult replayed = play::replayGame(*harness, {spec, taps});
     ASSERT_EQ(replayed.violations.size(), 1u);
-    EXPECT_NE(replayed.violations[0].find("tap 2 was due at frame"), std::string::npos) << replayed.violations[0];
+    EXPECT_NE(replayed.violations[0].find("tap 2 was due at frame"), std::string::npos)
+        << replayed.violations[0];
     EXPECT_EQ(replayed.turns, 1);
+}
+
+// A level left open with nothing to play would hold its player for good: the checker and the turn cap
+// both report it.
+TEST(PlayGame, ALevelThatDoesNotEndIsAViolation) {
+    ASSERT_TRUE(harness->open(LevelSource::path(kFixed), 1)) << harness->error();
+    play::InvariantChecker checker;
+    checker.beforeTurn(*harness->page());
+    PageData::getInstance()->movesUsed = harness->page()->levelData.moveLimit;  // no turn runs the test
+    ASSERT_EQ(harness->settle(), PlayHarness::Settled::InputOpen);
+    const std::vector<std::string> found =
+        checker.afterTurn(*harness->page(), PlayHarness::Settled::InputOpen, 3);
+    EXPECT_EQ(found, std::vector<std::string>{"turn 3: the moves are used up and the level did not end"});
+
+    const GameResult capped = play::playGame(*harness, {LevelSource::path(kFixed), 3, Strategy::Random, 2});
+    EXPECT_EQ(capped.turns, 2);
+    EXPECT_EQ(capped.violations,
+              std::vector<std::string>{"the level was still playing after the turn cap of 2 turns"});
 }
 
 TEST(PlayGame, JsonLineOfAResult) {
@@ -98,9 +121,11 @@ TEST(PlayGame, JsonLineOfAResult) {
     result.shuffles = 1;
     result.frames = 512;
     result.violations = {"turn 2: \"x\"\\y", "line\nbreak"};
-    EXPECT_EQ(result.jsonLine(),
-              "{\"level\":12,\"seed\":7,\"strategy\":\"greedy\",\"moves\":3,\"score\":900,\"outcome\":\"won\","
-              "\"turns\":4,\"shuffles\":1,\"frames\":512,\"violations\":[\"turn 2: \\\"x\\\"\\\\y\",\"line\\u000abreak\"]}");
+    EXPECT_EQ(
+        result.jsonLine(),
+        "{\"level\":12,\"seed\":7,\"strategy\":\"greedy\",\"moves\":3,\"score\":900,\"outcome\":\"won\","
+        "\"turns\":4,\"shuffles\":1,\"frames\":512,\"violations\":[\"turn 2: "
+        "\\\"x\\\"\\\\y\",\"line\\u000abreak\"]}");
 }
 
 TEST(PlayGame, ALevelThatCannotOpenIsReportedAsAViolation) {

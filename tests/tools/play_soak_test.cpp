@@ -12,20 +12,22 @@
 namespace {
 
 constexpr int kTurns = 10000;
-constexpr int kTurnsPerGame = 120;
 
 TEST(PlaySoak, TenThousandTurnsOverAllLevelsKeepTheInvariants) {
     play::PlayHarness harness(PROJECT_RESOURCES_DIR);
     // Mostly random play, which reaches every kind of group; the look-ahead bots settle on the same
     // taps and so see less of the board.
-    const play::Strategy strategies[] = {play::Strategy::Random, play::Strategy::Greedy, play::Strategy::Random,
-                                         play::Strategy::Random, play::Strategy::Largest, play::Strategy::Random};
+    const play::Strategy strategies[] = {play::Strategy::Random,  play::Strategy::Greedy,
+                                         play::Strategy::Random,  play::Strategy::Random,
+                                         play::Strategy::Largest, play::Strategy::Random};
     int turns = 0, games = 0, won = 0, lost = 0, shuffles = 0;
     unsigned long frames = 0;
     for (std::uint32_t round = 0; turns < kTurns; ++round) {
         for (int level = 1; level <= PageData::kLevelCount && turns < kTurns; ++level) {
-            const play::GameSpec spec{play::LevelSource::number(level), 1000 * round + static_cast<std::uint32_t>(level),
-                                      strategies[(round + static_cast<std::uint32_t>(level)) % 6], kTurnsPerGame};
+            // Every game to its end: one still playing at the default turn cap is a violation.
+            const play::GameSpec spec{play::LevelSource::number(level),
+                                      1000 * round + static_cast<std::uint32_t>(level),
+                                      strategies[(round + static_cast<std::uint32_t>(level)) % 6]};
             const play::GameResult result = play::playGame(harness, spec);
             EXPECT_TRUE(result.violations.empty()) << result.jsonLine();
             ASSERT_GT(result.turns, 0) << result.jsonLine();
@@ -37,8 +39,8 @@ TEST(PlaySoak, TenThousandTurnsOverAllLevelsKeepTheInvariants) {
             ++games;
         }
     }
-    std::cout << "soak: " << games << " games, " << turns << " turns, " << won << " won, " << lost << " lost, "
-              << shuffles << " shuffles, " << frames << " frames\n";
+    std::cout << "soak: " << games << " games, " << turns << " turns, " << won << " won, " << lost
+              << " lost, " << shuffles << " shuffles, " << frames << " frames\n";
 }
 
 }  // namespace

@@ -32,10 +32,14 @@ std::string jsonString(const std::string& text) {
 
 const char* outcomeName(PageRun::Outcome outcome) {
     switch (outcome) {
-        case PageRun::Outcome::Won: return "won";
-        case PageRun::Outcome::Lost: return "lost";
-        case PageRun::Outcome::Left: return "won";  // left through the victory popup
-        case PageRun::Outcome::Playing: break;
+        case PageRun::Outcome::Won:
+            return "won";
+        case PageRun::Outcome::Lost:
+            return "lost";
+        case PageRun::Outcome::Left:
+            return "won";  // left through the victory popup
+        case PageRun::Outcome::Playing:
+            break;
     }
     return "playing";
 }
@@ -76,6 +80,10 @@ GameResult runGame(PlayHarness& harness, const GameSpec& spec, const TapSource& 
             result.violations.push_back(std::move(problem));
         if (settled == PlayHarness::Settled::Stuck) break;
     }
+    if (!harness.ended() && result.turns >= spec.turnCap) {
+        result.violations.push_back("the level was still playing after the turn cap of " +
+                                    std::to_string(spec.turnCap) + " turns");
+    }
     const PageData* data = PageData::getInstance();
     result.moves = data->movesUsed;
     result.score = data->score;
@@ -89,12 +97,12 @@ GameResult runGame(PlayHarness& harness, const GameSpec& spec, const TapSource& 
 }  // namespace
 
 std::string GameResult::jsonLine() const {
-    std::string line = "{\"level\":" + std::to_string(spec.source.level) + ",\"seed\":" + std::to_string(spec.seed) +
-                       ",\"strategy\":" + jsonString(strategyName(spec.strategy)) +
-                       ",\"moves\":" + std::to_string(moves) + ",\"score\":" + std::to_string(score) +
-                       ",\"outcome\":" + jsonString(outcome) + ",\"turns\":" + std::to_string(turns) +
-                       ",\"shuffles\":" + std::to_string(shuffles) + ",\"frames\":" + std::to_string(frames) +
-                       ",\"violations\":[";
+    std::string line =
+        "{\"level\":" + std::to_string(spec.source.level) + ",\"seed\":" + std::to_string(spec.seed) +
+        ",\"strategy\":" + jsonString(strategyName(spec.strategy)) + ",\"moves\":" + std::to_string(moves) +
+        ",\"score\":" + std::to_string(score) + ",\"outcome\":" + jsonString(outcome) +
+        ",\"turns\":" + std::to_string(turns) + ",\"shuffles\":" + std::to_string(shuffles) +
+        ",\"frames\":" + std::to_string(frames) + ",\"violations\":[";
     for (std::size_t i = 0; i < violations.size(); ++i) line += (i ? "," : "") + jsonString(violations[i]);
     return line + "]}";
 }
@@ -113,13 +121,12 @@ GameResult playGame(PlayHarness& harness, const GameSpec& spec) {
 
 GameResult replayGame(PlayHarness& harness, const RecordedGame& game) {
     std::size_t index = 0;
-    return runGame(harness, game.spec,
-                   [&](PlayHarness& h, GameResult& result) -> std::optional<TapRecord> {
-                       if (index < game.taps.size()) return game.taps[index++];
-                       // The taps ran out where the bot found none: the same verdict as the game played.
-                       if (!hasLegalMove(*h.page())) noteNoLegalTap(result);
-                       return std::nullopt;
-                   });
+    return runGame(harness, game.spec, [&](PlayHarness& h, GameResult& result) -> std::optional<TapRecord> {
+        if (index < game.taps.size()) return game.taps[index++];
+        // The taps ran out where the bot found none: the same verdict as the game played.
+        if (!hasLegalMove(*h.page())) noteNoLegalTap(result);
+        return std::nullopt;
+    });
 }
 
 }  // namespace play

@@ -2,7 +2,8 @@
 // recorded taps, with the invariants checked after every settled turn. Its result prints as one JSON
 // line: {"level":N,"seed":S,"strategy":"...","moves":M,"score":P,"outcome":"won|lost|playing",
 // "turns":T,"shuffles":K,"frames":F,"violations":[...]}.
-// Shuffles are the level screen's own count of dead-board shuffles.
+// Shuffles are the level screen's own count of dead-board shuffles. A game still playing when it reaches
+// its turn cap is a violation: every level ends within its moves or its seconds.
 // Depends on PlayHarness, InvariantChecker, Bot, TapRecording.
 #pragma once
 

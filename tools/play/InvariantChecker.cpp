@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Classes/CellCode.h"
+#include "Classes/PageData.h"
 #include "engine/scene/Sprite.h"
 #include "tools/play/BoardSnapshot.h"
 
@@ -12,8 +13,8 @@ namespace play {
 namespace {
 
 std::string cellName(int tag) {
-    return "cell " + std::to_string(tag) + " (row " + std::to_string(tag % PageRun::kTagStride) + ", column " +
-           std::to_string(tag / PageRun::kTagStride) + ")";
+    return "cell " + std::to_string(tag) + " (row " + std::to_string(tag % PageRun::kTagStride) +
+           ", column " + std::to_string(tag / PageRun::kTagStride) + ")";
 }
 
 using cellcode::codeOf;
@@ -28,7 +29,8 @@ void checkLayer(const PageRun& page, const engine::Layer* layer, const char* nam
             // One still on its way out (a toy's flight can outlast a turn) is not left behind.
             if (child->getNumberOfRunningActions() == 0) {
                 out.push_back(std::string("a sprite of the ") + name + " layer (code " +
-                              std::to_string(codeOf(child)) + ") carries the leaving tag but is going nowhere");
+                              std::to_string(codeOf(child)) +
+                              ") carries the leaving tag but is going nowhere");
             }
             continue;
         }
@@ -37,8 +39,8 @@ void checkLayer(const PageRun& page, const engine::Layer* layer, const char* nam
             out.push_back(std::string("two sprites of the ") + name + " layer share " + cellName(tag));
         }
         if (page.holeCells.count(tag) && count[tag] == 1) {
-            out.push_back(std::string("a sprite of the ") + name + " layer (code " + std::to_string(codeOf(child)) +
-                          ") stands on the hole " + cellName(tag));
+            out.push_back(std::string("a sprite of the ") + name + " layer (code " +
+                          std::to_string(codeOf(child)) + ") stands on the hole " + cellName(tag));
         }
     }
 }
@@ -46,17 +48,19 @@ void checkLayer(const PageRun& page, const engine::Layer* layer, const char* nam
 // A settled sprite stands at its cell's centre, shown and upright: a piece hidden by an effect, turned or
 // between two cells would be a ghost on the board. (Its scale is not checked: the opening squash of the
 // lowest rows may still run when the first turn settles.)
-void checkAtRest(const PageRun& page, const engine::Node* sprite, const char* name, std::vector<std::string>& out) {
+void checkAtRest(const PageRun& page, const engine::Node* sprite, const char* name,
+                 std::vector<std::string>& out) {
     const int tag = sprite->getTag();
     const engine::Vec2 centre = page.TagConverPoint(tag);
     const engine::Vec2 at = sprite->getPosition();
     std::string wrong;
     if (!sprite->isVisible()) wrong = "hidden";
-    if (std::abs(at.x - centre.x) > 0.5f || std::abs(at.y - centre.y) > 0.5f) wrong = "away from its cell's centre";
+    if (std::abs(at.x - centre.x) > 0.5f || std::abs(at.y - centre.y) > 0.5f)
+        wrong = "away from its cell's centre";
     if (std::abs(std::remainder(sprite->getRotation(), 360.0f)) > 0.01f) wrong = "turned";
     if (!wrong.empty()) {
-        out.push_back(std::string("the ") + name + " sprite (code " + std::to_string(codeOf(sprite)) + ") in " +
-                      cellName(tag) + " is " + wrong);
+        out.push_back(std::string("the ") + name + " sprite (code " + std::to_string(codeOf(sprite)) +
+                      ") in " + cellName(tag) + " is " + wrong);
     }
 }
 
@@ -80,23 +84,26 @@ void checkThings(const PageRun& page, const BoardSnapshot& board, std::vector<st
         const CellState& cell = board.at(tag);
         // A nut wall's children are its nuts, tagged 1 to n.
         if ((cell.stepCounter || cell.cue) && !cellcode::isColour(code) && code != cellcode::kNutWall) {
-            out.push_back(cellName(tag) + " has a step counter or cue mark on a piece of code " + std::to_string(code));
+            out.push_back(cellName(tag) + " has a step counter or cue mark on a piece of code " +
+                          std::to_string(code));
         }
         if (code == cellcode::kNutWall) {
             const auto hits = page.nutWallHits.find(tag);
             const int nuts = hits == page.nutWallHits.end() ? 0 : hits->second;
             int carried = 0;
-            for (int nut = 1; nut <= PageRun::kNutPictures; ++nut) carried += child->getChildByTag(nut) != nullptr;
+            for (int nut = 1; nut <= PageRun::kNutPictures; ++nut)
+                carried += child->getChildByTag(nut) != nullptr;
             if (nuts < 0 || carried > nuts) {
-                out.push_back("the nut wall in " + cellName(tag) + " counts " + std::to_string(nuts) + " nuts and carries " +
-                              std::to_string(carried));
+                out.push_back("the nut wall in " + cellName(tag) + " counts " + std::to_string(nuts) +
+                              " nuts and carries " + std::to_string(carried));
             }
         }
     }
     // A flying toy counts until it reaches its goal icon, and stops counting just before it goes.
     if (page.toysOnBoard < toysInCells || page.toysOnBoard > toysInCells + toysLeaving) {
         out.push_back("the level counts " + std::to_string(page.toysOnBoard) + " toys on the board, " +
-                      std::to_string(toysInCells) + " are there and " + std::to_string(toysLeaving) + " leaving");
+                      std::to_string(toysInCells) + " are there and " + std::to_string(toysLeaving) +
+                      " leaving");
     }
     for (const engine::Node* child : page.coverLayer->getChildren()) {
         const int tag = child->getTag();
@@ -106,7 +113,8 @@ void checkThings(const PageRun& page, const BoardSnapshot& board, std::vector<st
         if (code != cellcode::kBubble && code != cellcode::kLock) {
             out.push_back(cellName(tag) + " is covered by code " + std::to_string(code));
         }
-        if (code == cellcode::kLock && !board.at(tag).piece) out.push_back("the lock in " + cellName(tag) + " covers nothing");
+        if (code == cellcode::kLock && !board.at(tag).piece)
+            out.push_back("the lock in " + cellName(tag) + " covers nothing");
     }
 }
 
@@ -138,19 +146,25 @@ void InvariantChecker::beforeTurn(const PageRun& page) {
     goalsBefore_ = page.remainingGoals.goals;
 }
 
-std::vector<std::string> InvariantChecker::afterTurn(const PageRun& page, PlayHarness::Settled settled, int turn) {
+std::vector<std::string> InvariantChecker::afterTurn(const PageRun& page, PlayHarness::Settled settled,
+                                                     int turn) {
     std::vector<std::string> found;
     if (settled == PlayHarness::Settled::Stuck) {
         found.push_back("input did not open again within " + std::to_string(PlayHarness::kTurnFrameCap) +
                         " frames and the level did not end");
+    }
+    if (settled == PlayHarness::Settled::InputOpen && PlayHarness::outOfPlay(page)) {
+        found.push_back(page.levelData.mode == "Move"
+                            ? "the moves are used up and the level did not end"
+                            : "the clock is at its limit and the level did not end");
     }
     for (const auto& [code, quantity] : page.remainingGoals.goals) {
         const auto before = goalsBefore_.find(code);
         if (before == goalsBefore_.end()) {
             found.push_back("goal " + std::to_string(code) + " appeared during the turn");
         } else if (quantity > before->second) {
-            found.push_back("goal " + std::to_string(code) + " rose from " + std::to_string(before->second) + " to " +
-                            std::to_string(quantity));
+            found.push_back("goal " + std::to_string(code) + " rose from " + std::to_string(before->second) +
+                            " to " + std::to_string(quantity));
         }
     }
     for (std::string& problem : checkBoard(page)) found.push_back(std::move(problem));

@@ -3,7 +3,8 @@
 // sprite stands on a hole; every cell without a blocker (codes 12, 13, 15-21 or a lock cover) above it
 // in its column holds a piece; no sprite tagged as leaving (2147483647) is left in the board layers
 // with no action of its own to take it away.
-// Turn rules: no goal quantity rises; the turn reopens input or ends the level.
+// Turn rules: no goal quantity rises; the turn reopens input or ends the level; a level with no moves or
+// time left has ended by the end of that turn.
 // Violations are readable sentences. Depends on PageRun and the harness's settle result.
 #pragma once
 

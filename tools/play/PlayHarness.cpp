@@ -21,7 +21,8 @@ bool harnessAlive = false;
 
 // The level number in a "TiledMap<N>.tmx" file name, 0 for any other name.
 int levelNumberOfFile(const std::string& file) {
-    const std::string name = std::filesystem::path(file).filename().string(), head = "TiledMap", tail = ".tmx";
+    const std::string name = std::filesystem::path(file).filename().string(), head = "TiledMap",
+                      tail = ".tmx";
     if (name.size() <= head.size() + tail.size() || name.size() > head.size() + tail.size() + 3) return 0;
     if (!name.starts_with(head) || !name.ends_with(tail)) return 0;
     const std::string digits = name.substr(head.size(), name.size() - head.size() - tail.size());
@@ -45,7 +46,8 @@ std::string LevelSource::describe() const {
 PlayHarness::PlayHarness(const std::string& resourceRoot) {
     if (harnessAlive) throw std::runtime_error("only one play harness may run at a time");
     std::string pattern = (std::filesystem::temp_directory_path() / "tilepop-play-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder for the player record");
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a temporary folder for the player record");
     harnessAlive = true;
     store_ = pattern;
     session_ = std::make_unique<FrameworkSession>(
@@ -87,8 +89,7 @@ bool PlayHarness::open(const LevelSource& source, std::uint32_t seed) {
     StepLimitSquare::_overPlusmStep = 0;
 
     vv_randSeed(seed);
-    VVScene* scene = source.file.empty() ? PageRun::createScene()
-                                         : PageRun::createSceneWithFile(source.file);
+    VVScene* scene = source.file.empty() ? PageRun::createScene() : PageRun::createSceneWithFile(source.file);
     if (!scene) {
         error_ = source.describe() + ": the level screen could not be made";
         return false;
@@ -120,7 +121,15 @@ PlayHarness::Settled PlayHarness::settle() {
     const bool done = headless_->runUntil(
         [this] { return page_->inputOpen || page_->outcome != PageRun::Outcome::Playing; }, kTurnFrameCap);
     if (!done) return Settled::Stuck;
+    if (page_->outcome == PageRun::Outcome::Playing && outOfPlay(*page_)) {
+        headless_->runUntil([this] { return page_->outcome != PageRun::Outcome::Playing; }, kEndFrameCap);
+    }
     if (page_->outcome == PageRun::Outcome::Playing) return Settled::InputOpen;
+    // A won level's board is at rest only once the bonus phase and the fountain are over: the popup
+    // reopens input.
+    if (page_->outcome == PageRun::Outcome::Won) {
+        headless_->runUntil([this] { return page_->inputOpen; }, kTurnFrameCap);
+    }
     // The end-of-turn test of an earlier turn can end the level while a later turn is still under way:
     // that turn's clearing, drop and refill run to their end before the board counts as settled.
     headless_->runUntil(
@@ -130,6 +139,12 @@ PlayHarness::Settled PlayHarness::settle() {
         },
         kEndFrameCap);
     return Settled::Ended;
+}
+
+bool PlayHarness::outOfPlay(const PageRun& page) {
+    const PageData* data = PageData::getInstance();
+    if (page.levelData.mode == "Move") return data->movesUsed >= page.levelData.moveLimit;
+    return page.levelData.mode == "Time" && data->secondsUsed >= page.levelData.timeLimit;
 }
 
 void PlayHarness::runFrames(unsigned n) {

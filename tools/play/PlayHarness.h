@@ -60,8 +60,12 @@ public:
     // A tap on a cell through the touch path (down, one frame, up at the cell's screen point).
     void tap(int tag);
     // Runs frames until input opens again or the level has ended, at most kTurnFrameCap; once the level
-    // has ended, until the turn's actions on the board have run out (at most kEndFrameCap more).
+    // has ended, until the turn's actions on the board have run out (at most kEndFrameCap more). When
+    // input opens on a level with nothing left to play (outOfPlay), its end is waited for as well, at most
+    // kEndFrameCap frames: the end-of-turn test of the last move may come just after input reopens.
     Settled settle();
+    // A move level whose moves are used up, or a time level whose clock has reached its limit.
+    static bool outOfPlay(const PageRun& page);
     // Runs n frames.
     void runFrames(unsigned n);
 

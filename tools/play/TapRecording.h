@@ -30,7 +30,7 @@ struct GameSpec {
     LevelSource source;
     std::uint32_t seed = 1;
     Strategy strategy = Strategy::Random;
-    int turnCap = 200;
+    int turnCap = 1000;  // more than any level takes: a game still playing here is stuck
 };
 
 struct RecordedGame {
