@@ -330,6 +330,7 @@ public:
     int shownGoalQuantities[kMaxGoalSlots] = {};
     int pendingDrops = 0;
     int toysOnBoard = 0;
+    int toysFlying = 0;  // toys on their way to the goal icon; each arrival runs the end-of-turn test
     std::vector<int> guideTargets;
     engine::RefPtr<engine::Node> guideArrow;  // the explaining guide's arrow while it shows
     TagSet visitedSet;

@@ -97,6 +97,7 @@ engine::FiniteTimeAction* PageRun::ToyAnimation(engine::Node* toy) {
     // A toy without a goal icon still leaves the count, so the refill can bring the next one.
     auto leaves = [this] {
         if (toysOnBoard > 0) --toysOnBoard;
+        if (toysFlying > 0) --toysFlying;
         JudgingVictoryOrDefeat();
     };
     if (!icon || !icon->getParent()) return engine::CallFunc::create(leaves);
@@ -165,6 +166,7 @@ void PageRun::collectToys() {
         ++k;
         engine::Node* toy = pieceLayer->getChildByTag(tag);
         toy->setTag(kLeavingTag);
+        ++toysFlying;
         // The last toy closes the columns up while the toys fly.
         auto closeUp = [this, k, count, toys] {
             if (k == count) SquareDrop(toys);

@@ -6,7 +6,8 @@
 // The defeat screen with its paid continue is not in the game yet: a defeat sets the reason and the
 // outcome and leaves the level screen as it is, input closed. The first defeat of a level counts (when
 // the moves and the step-limit pieces run out in the same turn, the moves defeat comes first, 0.5 s
-// against 1.0 s), and a defeat arriving after the victory has started is dropped.
+// against 1.0 s), and a defeat arriving after the victory has started is dropped. A toy level whose
+// moves are used up waits for the toys still flying to their goal: each one's arrival tests again.
 // A time level whose goals are met only when the clock has reached its limit is lost: the clock stops
 // looking once it has passed the limit, so the test itself starts the time defeat there.
 // Depends on PageData, StepLimitSquare and the framework. Engine thread only.
@@ -78,7 +79,7 @@ void PageRun::JudgingVictoryOrDefeat() {
     if (levelData.mode == "Move") {
         if (data->movesUsed <= levelData.moveLimit && complete) {
             startVictory();
-        } else if (data->movesUsed >= levelData.moveLimit && !complete) {
+        } else if (data->movesUsed >= levelData.moveLimit && !complete && toysFlying == 0) {
             inputOpen = false;
             vv_scheduleActionOnce(this, kMovesDefeatAfter, [this](float) { defeat("Move"); });
         }

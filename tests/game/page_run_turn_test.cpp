@@ -364,6 +364,18 @@ TEST_F(Turn, ALastMoveThatDropsNothingStillEndsAToyLevel) {
     EXPECT_FALSE(page->inputOpen);
 }
 
+// The last move brings the toy down: the level waits for it to reach its goal and is won.
+TEST_F(Turn, ALastMoveThatBringsTheLastToyDownWins) {
+    Board board{
+        .cells = {"y3", "14", "15"}, .properties = {{"Move", 1}, {"ToyOneTag", 1}}, .pieceTypes = {6}};
+    PageRun* page = start(board);
+    tapCell(page, tagOf(2, 0));
+    run(150);
+    EXPECT_EQ(page->remainingGoals.getGoalQuantityByType(8), 0);
+    EXPECT_EQ(page->outcome, PageRun::Outcome::Won);
+    EXPECT_EQ(page->toysFlying, 0);
+}
+
 // The largest group of ordinary pieces on the board.
 std::size_t largestGroup(PageRun* page) {
     std::size_t largest = 0;
