@@ -44,7 +44,7 @@ for path in sorted(glob.glob(os.path.join(folder, "*.jsonl"))):
             broken.append(line.strip())
 failed = open(os.path.join(folder, "failed")).read().splitlines() if os.path.exists(os.path.join(folder, "failed")) else []
 print(f"soak: {games} games, {turns} settled turns, {won} won, {lost} lost, {shuffles} shuffles, "
-      f"{frames} frames ({frames / 3600:.1f} h of play), {seconds} s wall")
+      f"{frames} frames ({frames / 60 / 3600:.1f} h of play at 60 fps), {seconds} s wall")
 for line in broken + failed:
     print("soak: VIOLATION", line)
 print(f"soak: {len(broken)} games with violations, {len(failed)} runs that failed")
