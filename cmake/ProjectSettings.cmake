@@ -1,4 +1,5 @@
-# Warnings, sanitizers and the helper that declares one project library from a source folder.
+# Warnings, sanitizers, the helper that declares one project library from a source folder, and the one
+# that hands an executable to the test that runs it.
 
 add_library(project_options INTERFACE)
 target_compile_options(project_options INTERFACE
@@ -27,5 +28,21 @@ function(project_library name dir)
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}")
     target_link_libraries(${name} INTERFACE project_options ${ARG_DEPS})
+  endif()
+endfunction()
+
+# project_test_runs_executable(TEST EXECUTABLE MACRO): the test executable TEST runs the program
+# EXECUTABLE, whose path it gets as the macro MACRO; EXECUTABLE is built first. Test targets are declared
+# last (tests/), so the wiring waits until the whole project has been read; without tests it does nothing.
+function(project_test_runs_executable test executable macro)
+  # A deferred call reads its arguments when it runs, so the values are written into it now.
+  cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL
+    project_wire_executable_test [[${test}]] [[${executable}]] [[${macro}]])")
+endfunction()
+
+function(project_wire_executable_test test executable macro)
+  if(TARGET ${test})
+    target_compile_definitions(${test} PRIVATE ${macro}="$<TARGET_FILE:${executable}>")
+    add_dependencies(${test} ${executable})
   endif()
 endfunction()

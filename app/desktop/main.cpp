@@ -14,7 +14,6 @@
 #include "DemoScene.h"
 #include "ResourceFolder.h"
 #include "engine/backend/sdl/SdlApplication.h"
-#include "engine/services/FileUtils.h"
 
 namespace {
 
@@ -125,16 +124,7 @@ int main(int argc, char** argv) {
         config.frames = options.demo ? DEFAULT_SCREENSHOT_FRAMES : LEVEL_SCREENSHOT_FRAMES;
     }
 
-    std::optional<std::string> resources = desktop::findResourceFolder();
-    if (!resources) {
-        std::fputs(
-            "tilepop: no resource folder found: looked for \"resources\" (holding vvfiles.dat) beside the "
-            "program and up to three folders above it, and in the build's; build the resources or set "
-            "TILEPOP_RESOURCES\n",
-            stderr);
-        return 1;
-    }
-    engine::FileUtils::getInstance().setResourceRoot(*resources);
+    if (!desktop::openResourceFolder(!options.headless)) return 1;
 
     bool offscreen = options.headless;
     if (!offscreen && !engine::SdlApplication::hasDisplay()) {

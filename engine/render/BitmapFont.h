@@ -1,9 +1,11 @@
 // A bitmap font in the AngelCode BMFont text format: a .fnt file ("info", "common", "page", "char",
 // "kerning" lines of key=value pairs) and its page images, which lie beside the .fnt file.
 //
-// Fonts are cached by resolved path. A file without a "common" line, without pages, or whose page
-// image cannot be loaded is refused with a logged line; unknown keys and lines are ignored, bad
-// numbers read as 0, and glyphs that name a missing page are dropped. Limits: 64 pages.
+// Fonts are cached by resolved path. A file that BitmapFontFile refuses (a malformed field, no "common"
+// or "page" line, the XML or binary variant), whose page image cannot be loaded, or with a glyph outside
+// its page image is refused with a logged line naming the file and, where it applies, the line and
+// field (each distinct line once per process: labels ask for their font again and again). Unknown keys
+// and lines are ignored. Limits: 64 pages.
 #pragma once
 
 #include <map>
@@ -14,20 +16,14 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/render/BitmapFontFile.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
 
-struct BitmapGlyph {
-    Rect rect;      // in the page, pixels from its top-left corner
-    Vec2 offset;    // from the pen position to the glyph's top-left corner, x right, y down
-    float advance;  // pen movement after the glyph
-    int page;
-};
-
 class BitmapFont : public Ref {
 public:
-    static constexpr int MAX_PAGES = 64;
+    static constexpr int MAX_PAGES = BitmapFontFile::MAX_PAGES;
 
     // The cached font of a .fnt file; null when it cannot be used.
     static BitmapFont* load(const std::string& fntFile);

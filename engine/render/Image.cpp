@@ -1,3 +1,4 @@
+// Images: RGBA pixels, decoded and encoded through the installed codec; see Image.h.
 #include "engine/render/Image.h"
 
 #include "engine/services/FileUtils.h"
@@ -42,22 +43,33 @@ Image Image::filled(int width, int height, Color4B color) {
 bool Image::initWithFile(const std::string& path) {
     std::vector<std::uint8_t> bytes = FileUtils::getInstance().getDataFromFile(path);
     if (bytes.empty()) return false;
-    if (!initWithEncodedData(bytes)) {
-        logMessage("\"%s\" is not a readable image", path.c_str());
+    std::string why;
+    if (!decode(bytes, why)) {
+        logOnce("\"%s\" is not a readable image: %s", path.c_str(),
+                why.c_str());  // asked for again and again
         return false;
     }
     return true;
 }
 
 bool Image::initWithEncodedData(const std::vector<std::uint8_t>& bytes) {
+    std::string why;
+    if (!decode(bytes, why)) {
+        logMessage("image decoding failed: %s", why.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Image::decode(const std::vector<std::uint8_t>& bytes, std::string& why) {
     if (!installedCodec) {
-        logMessage("no image codec installed; cannot decode an image");
+        why = "no image codec installed";
         return false;
     }
     Image decoded;
     std::string error;
     if (!installedCodec->decode(bytes, decoded, error) || decoded.empty()) {
-        logMessage("image decoding failed: %s", error.empty() ? "unknown format" : error.c_str());
+        why = error.empty() ? "unknown format" : error;
         return false;
     }
     *this = std::move(decoded);

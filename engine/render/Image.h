@@ -23,7 +23,8 @@ public:
     // An image of one colour.
     static Image filled(int width, int height, Color4B color);
 
-    // Loads a PNG or JPEG file found through FileUtils; false (image unchanged) on failure.
+    // Loads a PNG or JPEG file found through FileUtils; false (image unchanged) on failure, logged once
+    // per file however often it is asked for.
     bool initWithFile(const std::string& path);
     // Decodes PNG or JPEG bytes; false (image unchanged) on failure.
     bool initWithEncodedData(const std::vector<std::uint8_t>& bytes);
@@ -40,6 +41,9 @@ public:
     void setPixel(int x, int y, Color4B color);
 
 private:
+    // Decodes through the installed codec; false with why set (image unchanged) on failure.
+    bool decode(const std::vector<std::uint8_t>& bytes, std::string& why);
+
     int width_ = 0, height_ = 0;
     std::vector<std::uint8_t> pixels_;
 };

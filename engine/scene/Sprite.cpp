@@ -83,7 +83,7 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 bool Sprite::initWithSpriteFrameName(const std::string& name) {
     SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName(name);
     if (!frame) {
-        logMessage("no sprite frame named \"%s\"", name.c_str());
+        logOnce("no sprite frame named \"%s\"", name.c_str());
         return false;
     }
     return initWithSpriteFrame(frame);
@@ -126,7 +126,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 void Sprite::setSpriteFrame(const std::string& name) {
     SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName(name);
     if (!frame) {
-        logMessage("no sprite frame named \"%s\"", name.c_str());
+        logOnce("no sprite frame named \"%s\"", name.c_str());
         return;
     }
     setSpriteFrame(frame);

@@ -145,12 +145,12 @@ template <typename Bytes>
 Bytes FileUtils::readWhole(const std::string& name) const {
     const std::string path = fullPathForFilename(name);
     if (path.empty()) {
-        logMessage("cannot find file '%s'", name.c_str());
+        logOnce("cannot find file '%s'", name.c_str());  // asked for again and again: one line is enough
         return {};
     }
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
-        logMessage("cannot open '%s': %s", path.c_str(), std::strerror(errno));
+        logOnce("cannot open '%s': %s", path.c_str(), std::strerror(errno));
         return {};
     }
     Bytes bytes;

@@ -6,7 +6,8 @@
 // it to turn UTF-8 names into the code page the resource files carry); absolute paths and the writing
 // functions never go through it. Writes are atomic: a temporary file beside the target is written,
 // synced and renamed over it, so readers see the old or the new contents, never a mix.
-// Reading refuses files bigger than kMaxReadSize. Failures return empty results and log a line.
+// Reading refuses files bigger than kMaxReadSize. Failures return empty results and log a line; a file
+// that is missing or cannot be opened is logged once per name (logOnce), however often it is asked for.
 //
 // Depends on: std::filesystem, POSIX (open/fsync/rename, /proc/self/exe), engine/services/Log.h.
 // Thread rule: configuration (setters) is main-thread only; lookups and reads may run on other threads

@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <system_error>
 #include <utility>
 
@@ -130,12 +131,36 @@ struct KeyValueStore::Database {
 
 namespace {
 
-// Moves the file and any journal beside it to path + ".corrupt…", keeping them for inspection.
-bool moveAside(const std::string& path) {
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-        std::rename((path + suffix).c_str(), (path + ".corrupt" + suffix).c_str());  // usually absent
+constexpr const char* kJournalSuffixes[] = {"-journal", "-wal", "-shm"};
+constexpr int kMaxBackups = 1000;  // a player with this many damaged stores has a disk to replace
+
+bool exists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error) || error;  // an unreadable entry counts as taken
+}
+
+// The first of path + ".corrupt", ".corrupt-2", ".corrupt-3" ... that is free together with its journal
+// names, so every earlier backup is kept; nothing when all are taken.
+std::optional<std::string> freeBackupName(const std::string& path) {
+    for (int n = 1; n <= kMaxBackups; ++n) {
+        std::string name = path + ".corrupt" + (n == 1 ? std::string() : "-" + std::to_string(n));
+        bool taken = exists(name);
+        for (const char* suffix : kJournalSuffixes) taken = taken || exists(name + suffix);
+        if (!taken) return name;
     }
-    return std::rename(path.c_str(), (path + ".corrupt").c_str()) == 0;
+    return std::nullopt;
+}
+
+// Moves the file and any journal beside it to a free backup name, keeping them for inspection; returns
+// that name, or nothing when the file stays where it is.
+std::optional<std::string> moveAside(const std::string& path) {
+    std::optional<std::string> backup = freeBackupName(path);
+    if (!backup) return std::nullopt;
+    for (const char* suffix : kJournalSuffixes) {
+        std::rename((path + suffix).c_str(), (*backup + suffix).c_str());  // usually absent
+    }
+    if (std::rename(path.c_str(), backup->c_str()) != 0) return std::nullopt;
+    return backup;
 }
 
 }  // namespace
@@ -146,13 +171,14 @@ KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
     OpenStatus status = database->open(path_, values_, why);
     if (status == OpenStatus::Corrupt) {
         database.reset();
-        if (!moveAside(path_)) {
+        std::optional<std::string> backup = moveAside(path_);
+        if (!backup) {
             logMessage("store '%s' is unreadable (%s) and cannot be moved aside; not using it", path_.c_str(),
                        why.c_str());
             return;
         }
-        logMessage("store '%s' is unreadable (%s); moved to '%s.corrupt', starting empty", path_.c_str(),
-                   why.c_str(), path_.c_str());
+        logMessage("store '%s' is unreadable (%s); moved to '%s', starting empty", path_.c_str(), why.c_str(),
+                   backup->c_str());
         database = std::make_unique<Database>();
         status = database->open(path_, values_, why);
     }

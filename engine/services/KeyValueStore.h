@@ -18,7 +18,8 @@ namespace engine {
 class KeyValueStore {
 public:
     // Opens (creating if needed) the store at path. A file that is not a readable store is moved aside
-    // to path + ".corrupt" with a logged message, and an empty store starts in its place.
+    // to path + ".corrupt" (or ".corrupt-2", ".corrupt-3" ... when earlier backups are there; none is
+    // overwritten), the log names the backup, and an empty store starts in its place.
     explicit KeyValueStore(std::string path);
     ~KeyValueStore();  // flushes
     KeyValueStore(const KeyValueStore&) = delete;

@@ -17,31 +17,31 @@ constexpr std::size_t kMaxListSize = 64u << 20;
 // bytes of output; nothing when it is broken, cut short, followed by other bytes or too big.
 std::optional<std::string> inflateList(const std::vector<unsigned char>& packed) {
     std::vector<unsigned char> text;
-    if (engine::inflateAtMost(packed, 15 + 32, kMaxListSize, text) != engine::InflateStatus::Done) return std::nullopt;
+    if (engine::inflateAtMost(packed, 15 + 32, kMaxListSize, text) != engine::InflateStatus::Done)
+        return std::nullopt;
     return std::string(text.begin(), text.end());
 }
 
-std::vector<std::string> readList() {
-    engine::FileUtils& files = engine::FileUtils::getInstance();
-    if (!files.isFileExist(kListName)) return {};
-    std::optional<std::string> text = inflateList(files.getDataFromFile(kListName));
-    if (!text) {
-        vv_msgBox(kListName,
-                  "%s cannot be inflated (not zlib or gzip, cut short, or too big); no resources are listed",
-                  kListName);
-        return {};
-    }
+std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
-    while (start < text->size()) {
-        std::size_t end = text->find('\n', start);
-        if (end == std::string::npos) end = text->size();
-        std::string line = text->substr(start, end - start);
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (!line.empty()) lines.push_back(std::move(line));
         start = end + 1;
     }
     return lines;
+}
+
+std::vector<std::string> readList() {
+    vv::ResourceList list = vv::readResourceList();
+    if (list.status == vv::ResourceList::Status::Unreadable) {
+        vv_msgBox(kListName, "%s; no resources are listed", list.problem.c_str());
+    }
+    return std::move(list.paths);
 }
 
 }  // namespace
@@ -56,4 +56,23 @@ bool vv_osEnumResources(const std::string& dir, const VVResourceCallback& callba
 
 bool vv_fileEnumResource(const VVResourceCallback& callback) {
     return vv_osEnumResources("", callback);
+}
+
+vv::ResourceList vv::readResourceList() {
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    ResourceList list;
+    if (!files.isFileExist(kListName)) {
+        list.problem = std::string(kListName) + " is missing";
+        return list;
+    }
+    std::optional<std::string> text = inflateList(files.getDataFromFile(kListName));
+    if (!text) {
+        list.status = ResourceList::Status::Unreadable;
+        list.problem =
+            std::string(kListName) + " cannot be inflated (not zlib or gzip, cut short, or too big)";
+        return list;
+    }
+    list.status = ResourceList::Status::Read;
+    list.paths = splitLines(*text);
+    return list;
 }

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // Called with each path (as the list spells it); returning true stops the enumeration.
 using VVResourceCallback = std::function<bool(const std::string& path)>;
@@ -20,3 +21,16 @@ using VVResourceCallback = std::function<bool(const std::string& path)>;
 bool vv_osEnumResources(const std::string& dir, const VVResourceCallback& callback);
 // vv_osEnumResources("", callback).
 bool vv_fileEnumResource(const VVResourceCallback& callback);
+
+namespace vv {
+
+// The list read without any message box, for checking a resource folder before the game starts.
+struct ResourceList {
+    enum class Status { Read, Missing, Unreadable };
+    Status status = Status::Missing;
+    std::vector<std::string> paths;  // Read: the listed paths, as the list spells them
+    std::string problem;             // otherwise: what is wrong, e.g. "vvfiles.dat is missing"
+};
+ResourceList readResourceList();
+
+}  // namespace vv

@@ -7,6 +7,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/Log.h"
 #include "engine/services/PropertyList.h"
 #include "framework/util/FileFunctions.h"
 #include "framework/util/Gate.h"
@@ -108,8 +109,11 @@ void vv_gateCompilePlist(const std::string& sheet, const std::string& texture) {
         textureFileFor(vv_gbkToUtf8(sheet), vv_gbkToUtf8(texture), decoded->textureFileName);
     engine::Texture2D* loaded = engine::TextureCache::getInstance().addImage(textureFile);
     if (!loaded) {
-        __VVLOG(__FILE__, __LINE__)
-        ("sheet %s: texture %s cannot be loaded", sheet.c_str(), vv_utf8ToGbk(textureFile).c_str());
+        // Every sprite of the sheet asks again (each frame, on some screens): the line is written once.
+        if (engine::isFirstReport("gate sheet texture " + sheet + " " + textureFile)) {
+            __VVLOG(__FILE__, __LINE__)
+            ("sheet %s: texture %s cannot be loaded", sheet.c_str(), vv_utf8ToGbk(textureFile).c_str());
+        }
         return;
     }
     recordSheet(sheet, *decoded, loaded);

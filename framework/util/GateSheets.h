@@ -21,7 +21,8 @@ void vv_gateParsePlist(const std::string& sheet);
 // Parses if needed, then (once per sheet until vv_gatePurgeCachedData) loads the texture and adds the
 // sprite frames. The texture: the given name, else the sheet's metadata "textureFileName", either taken
 // beside the sheet when such a file is there and as given otherwise; else the sheet's name with its last
-// extension replaced by ".png". A texture that cannot be loaded leaves the sheet unloaded.
+// extension replaced by ".png". A texture that cannot be loaded leaves the sheet unloaded (tried again on
+// the next call; the log line is written once per sheet and texture).
 void vv_gateCompilePlist(const std::string& sheet, const std::string& texture = "");
 // vv_gateCompilePlist of the name's sheet record, unless it has none or it is VV_GATE_STANDALONE_IMAGE.
 void vv_gateCompilePlistForPng1(const std::string& name);

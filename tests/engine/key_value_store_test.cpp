@@ -1,3 +1,5 @@
+// The SQLite key-value store: values that survive reopening, text read as numbers, damaged files moved
+// aside to backups that never overwrite each other, failed flushes, and writers killed mid-flush.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -7,8 +9,11 @@
 #include <chrono>
 #include <climits>
 #include <filesystem>
+#include <functional>
 #include <random>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/services/FileUtils.h"
 #include "engine/services/KeyValueStore.h"
@@ -21,9 +26,31 @@ using engine::KeyValueStore;
 
 class KeyValueStoreTest : public testing::Test {
 protected:
+    // A real store of 200 values whose pages after the first are overwritten with noise.
+    void writeDamagedStore() {
+        {
+            KeyValueStore store(path_);
+            for (int i = 0; i < 200; ++i)
+                store.setStringForKey("key" + std::to_string(i), std::string(100, 'v'));
+        }
+        std::string bytes = readFile(path_);
+        for (std::size_t i = 4096; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+        writeFile(path_, bytes);
+    }
+
     TempDirectory temp_;
     const std::string path_ = temp_ / "store.sqlite";
 };
+
+// The backup path a store open logged ("moved to '<path>'"), or "" when it logged none.
+std::string loggedBackup(const std::string& log) {
+    const std::string marker = "moved to '";
+    const std::size_t start = log.find(marker);
+    if (start == std::string::npos) return {};
+    const std::size_t end = log.find('\'', start + marker.size());
+    return end == std::string::npos ? std::string()
+                                    : log.substr(start + marker.size(), end - start - marker.size());
+}
 
 TEST_F(KeyValueStoreTest, ValuesAndDeletionsSurviveReopen) {
     const std::string withNul("a\0b", 3);
@@ -98,16 +125,6 @@ TEST_F(KeyValueStoreTest, StoredTextReadsAsNumbersOnlyWhenItReadsWhole) {
 // Three ways a file can fail to be a store: not SQLite at all, SQLite with damaged pages, and SQLite
 // whose table is not ours. Each is kept aside byte for byte and a working empty store takes its place.
 TEST_F(KeyValueStoreTest, UnreadableFileIsMovedAsideAndAnEmptyStoreStarts) {
-    auto damagedStore = [this] {
-        {
-            KeyValueStore store(path_);
-            for (int i = 0; i < 200; ++i)
-                store.setStringForKey("key" + std::to_string(i), std::string(100, 'v'));
-        }
-        std::string bytes = readFile(path_);
-        for (std::size_t i = 4096; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
-        writeFile(path_, bytes);
-    };
     auto foreignTable = [this] {
         sqlite3* db = nullptr;
         sqlite3_open(path_.c_str(), &db);
@@ -117,7 +134,7 @@ TEST_F(KeyValueStoreTest, UnreadableFileIsMovedAsideAndAnEmptyStoreStarts) {
     };
     const std::function<void()> makeBadFiles[] = {
         [this] { writeFile(path_, "this is not a database, it is a note\n" + std::string(5000, 'x')); },
-        damagedStore,
+        [this] { writeDamagedStore(); },
         foreignTable,
     };
     for (const auto& makeBadFile : makeBadFiles) {
@@ -137,6 +154,44 @@ TEST_F(KeyValueStoreTest, UnreadableFileIsMovedAsideAndAnEmptyStoreStarts) {
         EXPECT_EQ(readFile(path_ + ".corrupt"), original);
         EXPECT_EQ(KeyValueStore(path_).getStringForKey("fresh"), "start");
     }
+}
+
+// Damage that comes back (a failing card, a crash in a loop) must not cost the first damaged file: each
+// corruption gets a backup of its own, and the log says which one.
+TEST_F(KeyValueStoreTest, EachCorruptionKeepsItsOwnBackup) {
+    const std::function<void()> corruptions[] = {
+        [this] { writeDamagedStore(); },
+        [this] { writeFile(path_, "second damage: a note where the store was\n" + std::string(5000, 'y')); },
+        [this] { writeDamagedStore(); },
+    };
+    std::vector<std::string> originals, backups;
+    for (const auto& corrupt : corruptions) {
+        fs::remove(path_);
+        corrupt();
+        originals.push_back(readFile(path_));
+        testing::internal::CaptureStderr();
+        KeyValueStore(path_).setStringForKey("fresh", "start");
+        const std::string log = testing::internal::GetCapturedStderr();
+        backups.push_back(loggedBackup(log));
+        EXPECT_TRUE(fs::is_regular_file(backups.back())) << log;
+    }
+    EXPECT_EQ(backups,
+              (std::vector<std::string>{path_ + ".corrupt", path_ + ".corrupt-2", path_ + ".corrupt-3"}));
+    for (std::size_t i = 0; i < backups.size(); ++i)
+        EXPECT_EQ(readFile(backups[i]), originals[i]) << backups[i];
+    EXPECT_EQ(KeyValueStore(path_).getStringForKey("fresh"), "start");
+}
+
+// A backup name is taken when a journal of that name is left there, so a stale journal is never paired
+// with another store's backup.
+TEST_F(KeyValueStoreTest, BackupNamesSkipLeftoverJournals) {
+    writeFile(path_ + ".corrupt-journal", "journal of an older backup");
+    writeFile(path_, "not a database" + std::string(5000, 'z'));
+    testing::internal::CaptureStderr();
+    KeyValueStore{path_};
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(loggedBackup(log), path_ + ".corrupt-2") << log;
+    EXPECT_EQ(readFile(path_ + ".corrupt-journal"), "journal of an older backup");
 }
 
 TEST_F(KeyValueStoreTest, FailedFlushKeepsChangesForTheNextOne) {

@@ -1,3 +1,4 @@
+// The engine log: one prefixed line per message, long ones cut, repeated ones written once by logOnce.
 #include "engine/services/Log.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,18 @@ TEST(Log, CutsOverlongMessagesButKeepsTheLineWhole) {
     EXPECT_EQ(written.rfind("engine: xxx", 0), 0u);
     EXPECT_EQ(written.back(), '\n');
     EXPECT_EQ(written.find('\n'), written.size() - 1);
+}
+
+TEST(Log, LogOnceWritesEachDistinctMessageOnce) {
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) {
+        engine::logOnce("no picture '%s'", "log-once-a.png");
+        engine::logOnce("no picture '%s'", "log-once-b.png");
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "engine: no picture 'log-once-a.png'\nengine: no picture 'log-once-b.png'\n");
+    EXPECT_TRUE(engine::isFirstReport("log test: another log's key"));
+    EXPECT_FALSE(engine::isFirstReport("log test: another log's key"));
 }
 
 }  // namespace

@@ -129,14 +129,13 @@ TEST_F(LabelRender, BitmapFontAlignsAndWrapsLines) {
     }
 }
 
-TEST_F(LabelRender, BrokenBitmapFontsAreRefusedOrReadSafely) {
-    EXPECT_EQ(Label::createWithBMFont(PROJECT_TEST_DATA_DIR "/render/broken_nocommon.fnt", "A"), nullptr);
-    EXPECT_EQ(Label::createWithBMFont(PROJECT_TEST_DATA_DIR "/render/broken_missingpage.fnt", "A"), nullptr);
-    EXPECT_EQ(Label::createWithBMFont(PROJECT_TEST_DATA_DIR "/render/no_such_font.fnt", "A"), nullptr);
-    Label* garbled = Label::createWithBMFont(PROJECT_TEST_DATA_DIR "/render/broken_garbled.fnt", "ABA");
-    ASSERT_NE(garbled, nullptr);  // A names a missing page and is dropped; B survives
-    EXPECT_EQ(garbled->getContentSize().width, 5);
-    drawFrame(garbled);
+TEST_F(LabelRender, BrokenBitmapFontsAreRefused) {
+    for (const char* file :
+         {"broken_nocommon.fnt", "broken_missingpage.fnt", "no_such_font.fnt", "broken_garbled.fnt"}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(Label::createWithBMFont(PROJECT_TEST_DATA_DIR "/render/" + std::string(file), "ABA"),
+                  nullptr);
+    }
 }
 
 TEST_F(LabelRender, SystemFontNamesMapToInstalledFonts) {

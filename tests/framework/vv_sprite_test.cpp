@@ -1,10 +1,13 @@
 // VVSprite on the real built sheets, drawn offscreen: png1 names land where the layout gate places
 // them and inside the box the designer gave them (resources/manifest/screens.tsv); other names stay
 // at the visible centre; a Chinese (GBK) png1 name finds its frame; missing images give an empty
-// sprite; the rectangle and frame-name initialisers.
+// sprite, reported once however often it is asked for; the rectangle and frame-name initialisers.
 #include <algorithm>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "../engine/temp_directory.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "widget_fixture.h"
@@ -105,6 +108,61 @@ TEST_F(Sprite, MissingImageGivesAnEmptySpriteThatDrawsNothing) {
     EXPECT_EQ(sprite->getAnchorPoint(), Vec2(0.5f, 0.5f));
     draw(sprite);
     EXPECT_EQ(drawnBox().size, engine::Size(0, 0));
+}
+
+// Every log line of a run: the framework's log and the engine's stderr lines.
+class LogLines {
+public:
+    LogLines() {
+        vv_osSetLogSink([this](const wchar_t* text) { framework_ += vv_wcharToUtf8(text); });
+        testing::internal::CaptureStderr();
+    }
+    ~LogLines() { vv_osSetLogSink(nullptr); }
+    std::vector<std::string> stop() {
+        std::vector<std::string> lines;
+        std::istringstream all(framework_ + testing::internal::GetCapturedStderr());
+        for (std::string line; std::getline(all, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (!line.empty()) lines.push_back(line);
+        }
+        return lines;
+    }
+
+private:
+    std::string framework_;
+};
+
+// A screen asks for its pictures again on every rebuild: a missing one is reported the first time
+// only, whether its sheet's texture is missing or it is a plain image file.
+TEST_F(Sprite, AMissingPictureIsReportedOnceHoweverOftenItIsAskedFor) {
+    TempDirectory dir;
+    const std::string sheet = dir / "lonely.plist";
+    writeFile(sheet,
+              "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>"
+              "<key>lonely-frame.png</key><dict><key>x</key><real>0</real><key>y</key><real>0</real>"
+              "<key>width</key><real>4</real><key>height</key><real>6</real>"
+              "<key>originalWidth</key><integer>10</integer><key>originalHeight</key><integer>10</integer>"
+              "</dict></dict><key>metadata</key><dict><key>format</key><integer>0</integer>"
+              "<key>textureFileName</key><string>lonely-texture.png</string></dict></dict></plist>");
+    vv_gateParsePlist(sheet);
+    for (const char* name : {"lonely-frame.png1", "ui/lonely-image.png"}) {
+        SCOPED_TRACE(name);
+        std::vector<std::string> first, again;
+        {
+            LogLines log;
+            EXPECT_EQ(VVSprite::create(name)->getTexture(), nullptr);
+            first = log.stop();
+        }
+        {
+            LogLines log;
+            for (int frame = 0; frame < 50; ++frame) VVSprite::create(name);
+            again = log.stop();
+        }
+        EXPECT_FALSE(first.empty());
+        for (const std::string& line : first)
+            EXPECT_EQ(std::count(first.begin(), first.end(), line), 1) << line;
+        EXPECT_EQ(again, std::vector<std::string>{});
+    }
 }
 
 TEST_F(Sprite, RectangleAndFrameNameInitialisers) {
