@@ -1,7 +1,8 @@
 // The test host's VVUtil: the Java helper object the bridge talks to, standing in for the app's own.
 // Every instance method the framework calls records its call and answers from a table that the native
 // test fills; the natives are those of the library under test. Texts cross to and from the native test
-// in an ASCII escape form (each character outside ASCII, and the backslash, as \u{hex code point}), so
+// in an ASCII escape form (each character outside ASCII, and the backslash, as a backslash, "u" and the
+// code point in hexadecimal within braces: U+4E2D is written with "4E2D" in braces), so
 // what the host received and what it answers do not depend on the conversions under test.
 package org.tilepop.vvos;
 
@@ -47,6 +48,11 @@ public class VVUtil {
     public String getLocaleDate() { return answer("getLocaleDate"); }
     public String getLocaleTime() { return answer("getLocaleTime"); }
     public String getManufacturer() { return answer("getManufacturer"); }
+
+    // Not one of the framework's: the one method with int parameters, for the calls' int arguments.
+    public void takeIntsGL(int first, String text, int last) {
+        answer("takeIntsGL", Integer.toString(first), text, Integer.toString(last));
+    }
 
     // [SECTION] Controls for the native test (all texts in the escape form)
     // The answer of a method from now on; "true" makes a boolean method answer true.
