@@ -2,11 +2,10 @@
 // string call, and the date-time breakdown of a fixed moment in UTC and in a set time zone.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <functional>
 #include <string>
 
+#include "../engine/scoped_environment.h"
 #include "Classes/vvos/android/JavaCalls.h"
 #include "Classes/vvos/android/JavaSig.h"
 #include "framework/util/OsServices.h"
@@ -20,20 +19,10 @@ using namespace bridge_test;
 constexpr std::int64_t kUtcMorning = 1709622489;   // 2024-03-05 07:08:09 UTC
 constexpr std::int64_t kChinaMorning = 1709593689;  // 2024-03-05 07:08:09 at UTC+8
 
-// Runs with TZ set to a POSIX zone, then restores it.
+// The breakdown of a moment with TZ set to a POSIX zone.
 std::string inZone(const char* zone, const std::function<std::string()>& body) {
-    const char* saved = std::getenv("TZ");
-    const std::string kept = saved != nullptr ? saved : "";
-    setenv("TZ", zone, 1);
-    tzset();
-    std::string result = body();
-    if (saved != nullptr) {
-        setenv("TZ", kept.c_str(), 1);
-    } else {
-        unsetenv("TZ");
-    }
-    tzset();
-    return result;
+    const ScopedEnvironment tz("TZ", zone);
+    return body();
 }
 
 std::string fields(const VVDateTime& t) {
