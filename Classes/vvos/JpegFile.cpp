@@ -37,7 +37,8 @@ struct MemoryFree {
     void operator()(unsigned char* bytes) const { std::free(bytes); }
 };
 
-// Compresses `rows` (height rows of width * 3 bytes) into *out; false with the reason in errors.message.
+// Compresses rgb (height rows of width * 3 bytes) into *out (malloc'ed by libjpeg, also on failure);
+// false with the reason in errors.message.
 // No object with a destructor lives in this frame, so the jump out of libjpeg skips nothing.
 bool compress(const unsigned char* rgb, int width, int height, unsigned char** out, unsigned long* size,
               ErrorManager& errors) {
@@ -77,7 +78,8 @@ bool vv_imageSaveToFile(const engine::Image& image, const std::string& path) {
     const std::size_t pixels = static_cast<std::size_t>(image.getWidth()) * image.getHeight();
     std::unique_ptr<unsigned char[]> rgb(new (std::nothrow) unsigned char[pixels * 3]);
     if (!rgb) {
-        __VVUTF8LOG2("vv_imageSaveToFile: no memory for a %dx%d picture\n", image.getWidth(), image.getHeight());
+        __VVUTF8LOG2("vv_imageSaveToFile: no memory for a %dx%d picture\n", image.getWidth(),
+                     image.getHeight());
         return false;
     }
     const std::vector<std::uint8_t>& rgba = image.getPixels();

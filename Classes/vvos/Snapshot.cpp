@@ -14,7 +14,8 @@ engine::Image halve(const engine::Image& source) {
     if (width == 0 || height == 0) return {};
     const std::vector<std::uint8_t>& in = source.getPixels();
     const auto at = [&in, stride = static_cast<std::size_t>(source.getWidth()) * 4](int x, int y, int c) {
-        return static_cast<int>(in[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 4 + c]);
+        return static_cast<int>(
+            in[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 4 + c]);
     };
     std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height * 4);
     std::size_t i = 0;

@@ -42,7 +42,8 @@ std::string callHost(const char* method, const char* signature, std::vector<std:
         return "";
     }
     std::vector<jvalue> values(arguments.size() + 1);
-    for (std::size_t i = 0; i < arguments.size(); ++i) values[i].l = g_env->NewStringUTF(arguments[i].c_str());
+    for (std::size_t i = 0; i < arguments.size(); ++i)
+        values[i].l = g_env->NewStringUTF(arguments[i].c_str());
     std::string result;
     if (std::string(signature).back() == 'V') {
         g_env->CallVoidMethodA(g_host, id, values.data());
@@ -102,7 +103,8 @@ std::string callNative(const char* name) {
 
 std::string signatureOf(const char* method) {
     jclass type = g_env->GetObjectClass(g_host);
-    const jmethodID id = g_env->GetStaticMethodID(type, "signatureOf", "(Ljava/lang/String;)Ljava/lang/String;");
+    const jmethodID id =
+        g_env->GetStaticMethodID(type, "signatureOf", "(Ljava/lang/String;)Ljava/lang/String;");
     jstring name = g_env->NewStringUTF(method);
     auto signature = static_cast<jstring>(g_env->CallStaticObjectMethod(type, id, name));
     std::string result;

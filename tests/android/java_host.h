@@ -11,8 +11,8 @@
 
 namespace bridge_test {
 
-JNIEnv* env();    // the thread BridgeTest.run was called on
-jobject host();   // the VVUtil object (a local reference of that call)
+JNIEnv* env();   // the thread BridgeTest.run was called on
+jobject host();  // the VVUtil object (a local reference of that call)
 
 // The answer of a host method from now on; "true" or "false" for the boolean ones.
 void setAnswer(const char* method, const std::string& escaped);

@@ -78,7 +78,8 @@ TEST_F(BeforeInit, MessageBoxesAndSharesReachOnlyTheLog) {
 }
 
 TEST_F(BeforeInit, TheIdNativesAnswerAlready) {
-    vv_set_android_admob(vv_base64EncodeString("early-id").c_str(), vv_base64EncodeString("early-sig").c_str());
+    vv_set_android_admob(vv_base64EncodeString("early-id").c_str(),
+                         vv_base64EncodeString("early-sig").c_str());
     EXPECT_EQ(callNative("nativeGetCBAppIDOnUI"), "early-id");
     EXPECT_EQ(callNative("nativeGetCBAppSignatureOnUI"), "early-sig");
 }
@@ -145,20 +146,36 @@ TEST_F(JniCore, ArgumentsThatDoNotFitTheSignatureAreNotPassed) {
         const char* what;
         std::function<void()> call;
     } cases[] = {
-        {"a boolean parameter", [] { vv_jniCallVVUtilVoidMethod("takeIntsGL", {{JAVA_SIG::kBoolean}, {JAVA_SIG::kVoid}}, 1); }},
-        {"a long parameter", [] { vv_jniCallVVUtilVoidMethod("takeIntsGL", {{JAVA_SIG::kLong}, {JAVA_SIG::kVoid}}, 1); }},
-        {"an argument missing", [&] { vv_jniCallVVUtilVoidMethod("doMsgBoxOnGL", kTwoStringsVoid, text.string); }},
+        {"a boolean parameter",
+         [] {
+             vv_jniCallVVUtilVoidMethod("takeIntsGL", {{JAVA_SIG::kBoolean}, {JAVA_SIG::kVoid}}, 1);
+         }},
+        {"a long parameter",
+         [] {
+             vv_jniCallVVUtilVoidMethod("takeIntsGL", {{JAVA_SIG::kLong}, {JAVA_SIG::kVoid}}, 1);
+         }},
+        {"an argument missing",
+         [&] { vv_jniCallVVUtilVoidMethod("doMsgBoxOnGL", kTwoStringsVoid, text.string); }},
         {"an argument too many",
-         [&] { vv_jniCallVVUtilVoidMethod("doMsgBoxOnGL", kTwoStringsVoid, text.string, text.string, text.string); }},
-        {"an int for an object", [&] { vv_jniCallVVUtilVoidMethod("doMsgBoxOnGL", kTwoStringsVoid, 7, text.string); }},
+         [&] {
+             vv_jniCallVVUtilVoidMethod("doMsgBoxOnGL", kTwoStringsVoid, text.string, text.string,
+                                        text.string);
+         }},
+        {"an int for an object",
+         [&] { vv_jniCallVVUtilVoidMethod("doMsgBoxOnGL", kTwoStringsVoid, 7, text.string); }},
         {"an object for an int",
          [&] {
-             vv_jniCallVVUtilVoidMethod("takeIntsGL", {{JAVA_SIG::kInt}, JAVA_SIG::STRING_SIG, {JAVA_SIG::kInt}, {JAVA_SIG::kVoid}},
-                                        text.string, text.string, 1);
+             vv_jniCallVVUtilVoidMethod(
+                 "takeIntsGL", {{JAVA_SIG::kInt}, JAVA_SIG::STRING_SIG, {JAVA_SIG::kInt}, {JAVA_SIG::kVoid}},
+                 text.string, text.string, 1);
          }},
         {"a void call of a string method", [] { vv_jniCallVVUtilVoidMethod("getAppID", kStringResult); }},
-        {"a string call of a void method", [] { vv_jniCallVVUtilStringMethod("doShowCBGL", {{JAVA_SIG::kVoid}}); }},
-        {"a string call of an int array", [] { vv_jniCallVVUtilStringMethod("getAppID", {{JAVA_SIG::kInt, 1}}); }},
+        {"a string call of a void method",
+         [] { vv_jniCallVVUtilStringMethod("doShowCBGL", {{JAVA_SIG::kVoid}}); }},
+        {"a string call of an int array",
+         [] {
+             vv_jniCallVVUtilStringMethod("getAppID", {{JAVA_SIG::kInt, 1}});
+         }},
     };
     for (const auto& misuse : cases) {
         misuse.call();
@@ -170,10 +187,12 @@ TEST_F(JniCore, ArgumentsThatDoNotFitTheSignatureAreNotPassed) {
 
 TEST_F(JniCore, IntAndObjectArgumentsArriveInOrder) {
     const Text text("mid");
-    vv_jniCallVVUtilVoidMethod("takeIntsGL", {{JAVA_SIG::kInt}, JAVA_SIG::STRING_SIG, {JAVA_SIG::kInt}, {JAVA_SIG::kVoid}},
+    vv_jniCallVVUtilVoidMethod("takeIntsGL",
+                               {{JAVA_SIG::kInt}, JAVA_SIG::STRING_SIG, {JAVA_SIG::kInt}, {JAVA_SIG::kVoid}},
                                -2147483647 - 1, text.string, 2147483647);
-    vv_jniCallVVUtilVoidMethod("takeIntsGL", {{JAVA_SIG::kInt}, JAVA_SIG::STRING_SIG, {JAVA_SIG::kInt}, {JAVA_SIG::kVoid}}, 0,
-                               nullptr, -7);
+    vv_jniCallVVUtilVoidMethod("takeIntsGL",
+                               {{JAVA_SIG::kInt}, JAVA_SIG::STRING_SIG, {JAVA_SIG::kInt}, {JAVA_SIG::kVoid}},
+                               0, nullptr, -7);
     EXPECT_EQ(takeCalls(), "takeIntsGL(-2147483648|mid|2147483647)\ntakeIntsGL(0|<null>|-7)\n");
 }
 
@@ -181,7 +200,8 @@ TEST_F(JniCore, TextReachesJavaAsTheSameCharacters) {
     // Wide text with a surrogate pair, and with the same character in one wide unit.
     vv_osMsgBox(std::wstring{0x6807, 0x9898, 0xD83D, 0xDE00}, std::wstring{L'a', 0x1F600, 0x6B63});
     // UTF-8 with a 4-byte character, malformed UTF-8, GBK.
-    const Text emoji("\xE4\xB8\xAD\xF0\x9F\x98\x80"), broken("a\xC3"), gbk(vv_jniGetStringGBK("\xD6\xD0\xCE\xC4"));
+    const Text emoji("\xE4\xB8\xAD\xF0\x9F\x98\x80"), broken("a\xC3"),
+        gbk(vv_jniGetStringGBK("\xD6\xD0\xCE\xC4"));
     vv_jniCallVVUtilVoidMethod("doMsgBoxOnGL", kTwoStringsVoid, emoji.string, broken.string);
     vv_jniCallVVUtilVoidMethod("doMsgBoxOnGL", kTwoStringsVoid, gbk.string, gbk.string);
     vv_callJavaVoid("doMsgBoxOnGL", {L"\u4E2D", std::wstring{0xD83D, 0xDE00}});
@@ -196,7 +216,8 @@ TEST_F(JniCore, JavaTextComesBackAsTheSameCharacters) {
     setAnswer("getAppTitle", "\\u{5F00}\\u{5FC3}\\u{1F600}!");
     EXPECT_EQ(vv_platform_get_app_title(), (std::wstring{0x5F00, 0x5FC3, 0xD83D, 0xDE00, L'!'}));
     EXPECT_EQ(vv_callJavaString("getAppTitle", {}), "\xE5\xBC\x80\xE5\xBF\x83\xF0\x9F\x98\x80!");
-    EXPECT_EQ(vv_jniCallVVUtilStringMethod("getAppTitle", kStringResult), "\xE5\xBC\x80\xE5\xBF\x83\xF0\x9F\x98\x80!");
+    EXPECT_EQ(vv_jniCallVVUtilStringMethod("getAppTitle", kStringResult),
+              "\xE5\xBC\x80\xE5\xBF\x83\xF0\x9F\x98\x80!");
     setAnswer("getAppTitle", "");
     EXPECT_EQ(vv_platform_get_app_title(), L"");
 }
@@ -208,7 +229,8 @@ TEST_F(JniCore, CallsFromAThreadTheVmDoesNotKnowAreRefused) {
     other.join();
     EXPECT_EQ(answer, L"");
     EXPECT_EQ(takeCalls(), "");
-    EXPECT_NE(log.text().find("VVUtil.getAppID refused: this thread is not attached to the VM"), std::string::npos)
+    EXPECT_NE(log.text().find("VVUtil.getAppID refused: this thread is not attached to the VM"),
+              std::string::npos)
         << log.text();
 }
 

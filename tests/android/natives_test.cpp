@@ -32,7 +32,8 @@ TEST_F(Natives, PauseAndResumeTheDirector) {
 }
 
 TEST_F(Natives, TheAdvertisingIdsComeOutUnscrambled) {
-    vv_set_android_admob(vv_base64EncodeString("cb-app-42").c_str(), vv_base64EncodeString("sig/+=9").c_str());
+    vv_set_android_admob(vv_base64EncodeString("cb-app-42").c_str(),
+                         vv_base64EncodeString("sig/+=9").c_str());
     EXPECT_NE(vv_get_cb_key(), "cb-app-42");  // kept scrambled
     EXPECT_EQ(callNative("nativeGetCBAppIDOnUI"), "cb-app-42");
     EXPECT_EQ(callNative("nativeGetCBAppSignatureOnUI"), "sig/+=9");
@@ -48,8 +49,9 @@ TEST_F(Natives, NeverRateIsRememberedForTheVersionItWasSaidFor) {
     EXPECT_TRUE(vv_isNeedRate());
     setAnswer("getAppVersionName", "1.2");
     EXPECT_FALSE(vv_isNeedRate());
-    EXPECT_EQ(takeCalls(), "getAppVersionName()\ngetAppVersionName()\ngetAppVersionName()\ngetAppVersionName()\n"
-                           "getAppVersionName()\n");
+    EXPECT_EQ(takeCalls(),
+              "getAppVersionName()\ngetAppVersionName()\ngetAppVersionName()\ngetAppVersionName()\n"
+              "getAppVersionName()\n");
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST_F(PlatformQueries, EveryYesNoQueryIsAnsweredByItsMethod) {
         bool (*query)();
         const char* method;
     } rows[] = {
-        {vv_androidHasSDCard, "hasSDCard"},      {vv_osIsShowingChartboost, "isShowingCBGL"},
+        {vv_androidHasSDCard, "hasSDCard"},        {vv_osIsShowingChartboost, "isShowingCBGL"},
         {vv_osIsShowingAdmob, "isShowingAdmobGL"}, {vv_osCanShowCB, "canShowCBGL"},
         {vv_osCanShowAdmob, "canShowAdmobGL"},
     };
@@ -103,12 +103,14 @@ TEST_F(PlatformQueries, TheShowCallsAndTheSdCardPathReachTheirMethods) {
 }
 
 TEST_F(PlatformQueries, MessageBoxesReachTheHostWithTheirTexts) {
-    const std::string twoStrings = vv_jniGetSig({JAVA_SIG::STRING_SIG, JAVA_SIG::STRING_SIG, {JAVA_SIG::kVoid}});
+    const std::string twoStrings =
+        vv_jniGetSig({JAVA_SIG::STRING_SIG, JAVA_SIG::STRING_SIG, {JAVA_SIG::kVoid}});
     EXPECT_EQ(signatureOf("doMsgBoxOnGL"), twoStrings);
     EXPECT_EQ(signatureOf("doShareScreenGL"), twoStrings);
     vv_msgBox("\xCC\xE1\xCA\xBE", "\xB5\xDA%d\xB9\xD8", 3);  // GBK "提示", "第%d关"
-    vv_msgBoxUTF8("OK", "%s", "\xE6\xAD\xA3\xE6\x96\x87");  // UTF-8 "正文"
-    EXPECT_EQ(takeCalls(), "doMsgBoxOnGL(\\u{63D0}\\u{793A}|\\u{7B2C}3\\u{5173})\ndoMsgBoxOnGL(OK|\\u{6B63}\\u{6587})\n");
+    vv_msgBoxUTF8("OK", "%s", "\xE6\xAD\xA3\xE6\x96\x87");   // UTF-8 "正文"
+    EXPECT_EQ(takeCalls(),
+              "doMsgBoxOnGL(\\u{63D0}\\u{793A}|\\u{7B2C}3\\u{5173})\ndoMsgBoxOnGL(OK|\\u{6B63}\\u{6587})\n");
 }
 
 // [SECTION] Sharing: the director shows a scene drawn by the null renderer, whose frames are one colour.
@@ -142,7 +144,8 @@ TEST_F(Sharing, TheScreenIsSavedOnTheCardAndSharedWithTheText) {
     setAnswer("getSDCardPath", card_.path().string());
     vv_osShareScreen("\xBF\xEC\xC0\xB4\xCD\xE6");  // GBK "快来玩"
     const std::string picture = card_ / "_screen_.jpg";
-    EXPECT_EQ(takeCalls(), "hasSDCard()\ngetSDCardPath()\ndoShareScreenGL(\\u{5FEB}\\u{6765}\\u{73A9}|" + picture + ")\n");
+    EXPECT_EQ(takeCalls(),
+              "hasSDCard()\ngetSDCardPath()\ndoShareScreenGL(\\u{5FEB}\\u{6765}\\u{73A9}|" + picture + ")\n");
     const jpeg_test::Decoded decoded = jpeg_test::decodeJpeg(picture);
     EXPECT_EQ(decoded.image.getWidth(), 6);
     EXPECT_EQ(decoded.image.getHeight(), 4);

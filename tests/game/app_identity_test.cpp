@@ -25,9 +25,11 @@ TEST(AppIdentity, TheShareTextUsesTheSettingsAndTheirFallbacks) {
     });
     ::testing::internal::CaptureStderr();
     // Before the game has handed anything over: the GBK fallbacks "游戏名称" and "游戏网址".
-    EXPECT_EQ(vv_shareGetText(), "Check out \xD3\xCE\xCF\xB7\xC3\xFB\xB3\xC6 on Google Play! \xD3\xCE\xCF\xB7\xCD\xF8\xD6\xB7");
+    EXPECT_EQ(vv_shareGetText(),
+              "Check out \xD3\xCE\xCF\xB7\xC3\xFB\xB3\xC6 on Google Play! \xD3\xCE\xCF\xB7\xCD\xF8\xD6\xB7");
     vv_set_share_url_android("Game", "https://play.google.com/store/apps/details?id=a.b");
-    EXPECT_EQ(vv_shareGetText(), "Check out Game on Google Play! https://play.google.com/store/apps/details?id=a.b");
+    EXPECT_EQ(vv_shareGetText(),
+              "Check out Game on Google Play! https://play.google.com/store/apps/details?id=a.b");
     vv_set_share_url_android("Other", "L");  // not a store link: refused, the old values stay
     vv_set_share_url_iphone("Phone", "https://apps.apple.com/app/id1");
     EXPECT_EQ(vv_get_app_name(), "Game");
@@ -52,8 +54,8 @@ TEST(Rating, ARefusalIsRememberedForThisVersionAcrossAReopen) {
     vv_setNeverRate();
     engine::KeyValueStore::destroyInstance();  // the next use reads the file again
     EXPECT_FALSE(vv_isNeedRate());
-    EXPECT_TRUE(engine::KeyValueStore::getInstance().getBoolForKey(vv_wcharToUtf8(vv_platform_get_app_version()) +
-                                                                    "NeverRate"));
+    EXPECT_TRUE(engine::KeyValueStore::getInstance().getBoolForKey(
+        vv_wcharToUtf8(vv_platform_get_app_version()) + "NeverRate"));
     engine::KeyValueStore::destroyInstance();
     engine::FileUtils::getInstance().setWritablePath("");
 }

@@ -67,7 +67,8 @@ TEST_F(InstallId, IsMadeOnceAndKeptBesideThePlayerRecord) {
 }
 
 TEST_F(InstallId, ABrokenFileIsReplaced) {
-    for (const char* broken : {"", "not an identifier", "0123456789abcdef0123456789ABCDEF", "0123456789abcdef"}) {
+    for (const char* broken :
+         {"", "not an identifier", "0123456789abcdef0123456789ABCDEF", "0123456789abcdef"}) {
         writeFile(temp_ / desktop::kInstallIdFile, broken);
         const std::string id = desktop::installId(folder_);
         EXPECT_EQ(id.size(), 32u) << broken;
@@ -90,9 +91,15 @@ TEST(DesktopLocale, LocaleNamesSplitIntoLanguageAndCountry) {
         const char* name;
         desktop::LocaleName expected;
     } cases[] = {
-        {"zh_CN.UTF-8", {"zh", "CN"}}, {"pt_BR", {"pt", "BR"}},   {"de_DE@euro", {"de", "DE"}},
-        {"sr_RS.UTF-8@latin", {"sr", "RS"}}, {"fr", {"fr", ""}}, {"C", {"en", ""}},
-        {"C.UTF-8", {"en", ""}},       {"POSIX", {"en", ""}},     {"", {"en", ""}},
+        {"zh_CN.UTF-8", {"zh", "CN"}},
+        {"pt_BR", {"pt", "BR"}},
+        {"de_DE@euro", {"de", "DE"}},
+        {"sr_RS.UTF-8@latin", {"sr", "RS"}},
+        {"fr", {"fr", ""}},
+        {"C", {"en", ""}},
+        {"C.UTF-8", {"en", ""}},
+        {"POSIX", {"en", ""}},
+        {"", {"en", ""}},
     };
     for (const auto& c : cases) EXPECT_EQ(desktop::parseLocaleName(c.name), c.expected) << c.name;
 }
@@ -109,7 +116,8 @@ TEST(DesktopLocale, LanguageAndCountryFollowTheMessagesLocale) {
         {std::nullopt, std::nullopt, std::nullopt, L"en", L""},
     };
     for (const auto& c : cases) {
-        const ScopedEnvironment all("LC_ALL", c.all), messages("LC_MESSAGES", c.messages), lang("LANG", c.lang);
+        const ScopedEnvironment all("LC_ALL", c.all), messages("LC_MESSAGES", c.messages),
+            lang("LANG", c.lang);
         EXPECT_EQ(vv_platform_get_lang(), c.language);
         EXPECT_EQ(vv_platform_get_country(), c.country);
     }
@@ -152,7 +160,8 @@ protected:
 };
 
 TEST_F(PicturesFolder, TheXdgSettingsAreFollowedInOrder) {
-    writeFile(home_ / ".config/user-dirs.dirs", "# comment\nXDG_MUSIC_DIR=\"$HOME/Music\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+    writeFile(home_ / ".config/user-dirs.dirs",
+              "# comment\nXDG_MUSIC_DIR=\"$HOME/Music\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
     writeFile(home_ / "elsewhere/user-dirs.dirs", "XDG_PICTURES_DIR=\"/srv/pictures\"\n");
     writeFile(home_ / "relative/user-dirs.dirs", "XDG_PICTURES_DIR=\"Pictures\"\n");
     const struct {
@@ -188,9 +197,9 @@ TEST(DesktopAds, ThereAreNoAdNetworks) {
 
 TEST(DesktopReport, EveryQueryHasALine) {
     const std::string report = desktop::describePlatform();
-    for (const char* query : {"app id: ", "device id: ", "app version: ", "os type: Linux", "language: ",
-                              "time zone (minutes): ", "locale week day: ", "SD card (pictures folder): ",
-                              "ads: Chartboost none, AdMob none"}) {
+    for (const char* query :
+         {"app id: ", "device id: ", "app version: ", "os type: Linux", "language: ", "time zone (minutes): ",
+          "locale week day: ", "SD card (pictures folder): ", "ads: Chartboost none, AdMob none"}) {
         EXPECT_NE(report.find(query), std::string::npos) << query << " in\n" << report;
     }
 }
@@ -227,7 +236,8 @@ protected:
     std::vector<fs::path> savedPictures() const {
         std::vector<fs::path> found;
         if (fs::exists(folder_.path() / "shots")) {
-            for (const auto& entry : fs::directory_iterator(folder_.path() / "shots")) found.push_back(entry.path());
+            for (const auto& entry : fs::directory_iterator(folder_.path() / "shots"))
+                found.push_back(entry.path());
         }
         return found;
     }
@@ -268,8 +278,9 @@ TEST_F(DesktopShare, WithoutAPicturesFolderTheBoxSaysWhyAndNothingIsWritten) {
     vv_osShareScreen("text");
     ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], "Share: The screenshot was not saved: there is no pictures folder (set HOME or "
-                        "XDG_PICTURES_DIR).");
+    EXPECT_EQ(boxes[0],
+              "Share: The screenshot was not saved: there is no pictures folder (set HOME or "
+              "XDG_PICTURES_DIR).");
 }
 
 TEST_F(DesktopShare, AFolderThatCannotBeMadeIsReported) {

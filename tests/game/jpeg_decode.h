@@ -34,8 +34,8 @@ inline void onError(j_common_ptr info) {
 }
 
 // The decoding itself, in a frame without destructors (the error path jumps out of libjpeg).
-inline bool decodeInto(std::FILE* file, std::vector<std::uint8_t>& rgb, int& width, int& height, int& components,
-                       bool& progressive) {
+inline bool decodeInto(std::FILE* file, std::vector<std::uint8_t>& rgb, int& width, int& height,
+                       int& components, bool& progressive) {
     jpeg_decompress_struct info;
     Errors errors;
     info.err = jpeg_std_error(&errors.base);

@@ -1,8 +1,8 @@
 // The end of a level on small fixture boards, through the real touch path: the stars of the HUD, the
 // bonus waves that turn the moves or seconds left into bombs, the bombs all going off together, the
 // victory popup (its reward, its see-through cover that keeps taps off the board, its share button, its
-// leaving buttons and what they write into the player record, also in the real store) and the three defeats with
-// their delays. Boards are written as real level files from a picture (board_file.h); seeds are fixed.
+// leaving buttons and what they write into the player record, also in the real store) and the three defeats
+// with their delays. Boards are written as real level files from a picture (board_file.h); seeds are fixed.
 #include <algorithm>
 #include <filesystem>
 #include <set>
@@ -343,7 +343,9 @@ TEST_F(Outcome, TheShareButtonSavesAScreenshotAndThePopupStays) {
     engine::Director::getInstance()->setRenderer(nullptr);
     EXPECT_EQ(played("botton.wav"), 1);
     std::vector<std::filesystem::path> saved;
-    for (const auto& entry : std::filesystem::directory_iterator(pictures.path())) saved.push_back(entry.path());
+    for (const auto& entry : std::filesystem::directory_iterator(pictures.path())) {
+        saved.push_back(entry.path());
+    }
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0].extension(), ".jpg");
     ASSERT_EQ(page_run_test::boxes().size(), 1u);

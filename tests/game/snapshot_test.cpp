@@ -1,6 +1,8 @@
 // Snapshots and the JPEG file: the frame halved by 2 x 2 means (an odd last row and column dropped), no
 // frame without a renderer, and JPEG files that read back as baseline RGB at the image's size and
 // colours, with failures reported and the old file kept.
+#include "Classes/vvos/Snapshot.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "../engine/temp_directory.h"
-#include "Classes/vvos/Snapshot.h"
 #include "engine/director/Director.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/Scene.h"
@@ -20,7 +21,8 @@ namespace {
 class PictureRenderer : public engine::NullRenderer {
 public:
     explicit PictureRenderer(engine::Image picture)
-        : engine::NullRenderer({static_cast<float>(picture.getWidth()), static_cast<float>(picture.getHeight())}),
+        : engine::NullRenderer(
+              {static_cast<float>(picture.getWidth()), static_cast<float>(picture.getHeight())}),
           picture_(std::move(picture)) {}
     engine::Image readPixels() override { return picture_; }
 

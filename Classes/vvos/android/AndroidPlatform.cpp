@@ -124,7 +124,8 @@ void vv_osShareScreen(const std::string& text) {
     const std::string path = vv_androidGetSDCard() + "/_screen_.jpg";
     // Sharing a picture that was not written would share an old one, or nothing.
     if (!vv_imageSaveToFile(vv_snapShootImage(false), path)) {
-        __VVUTF8LOG2("vv_osShareScreen: the screenshot could not be saved as %s; nothing shared\n", path.c_str());
+        __VVUTF8LOG2("vv_osShareScreen: the screenshot could not be saved as %s; nothing shared\n",
+                     path.c_str());
         return;
     }
     callWithTwoStrings("doShareScreenGL", vv_jniGetStringGBK(text), vv_jniGetStringUTF8(path));

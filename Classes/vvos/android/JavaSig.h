@@ -1,6 +1,7 @@
 // JNI method signatures from a small type description: JAVA_SIG is one parameter or result type, and
 // vv_jniGetSig writes the signature of a method whose parameters are every element but the last and
-// whose result is the last: [STRING_SIG, STRING_SIG, {kVoid}] gives "(Ljava/lang/String;Ljava/lang/String;)V".
+// whose result is the last: [STRING_SIG, STRING_SIG, {kVoid}] gives
+// "(Ljava/lang/String;Ljava/lang/String;)V".
 #pragma once
 
 #include <string>
@@ -9,7 +10,19 @@
 struct JAVA_SIG {
     // Type codes; their signature letters are N Z B C S I J F D L V ("N" for no type, which matches no
     // Java method).
-    enum Code : int { kNone = 0, kBoolean, kByte, kChar, kShort, kInt, kLong, kFloat, kDouble, kObject, kVoid };
+    enum Code : int {
+        kNone = 0,
+        kBoolean,
+        kByte,
+        kChar,
+        kShort,
+        kInt,
+        kLong,
+        kFloat,
+        kDouble,
+        kObject,
+        kVoid
+    };
 
     int type = kNone;
     int dims = 0;                     // array dimensions, 0-15 (values outside are clamped)

@@ -51,7 +51,8 @@ std::string takeException(JNIEnv* env) {
     jmethodID toString = env->GetMethodID(type, "toString", "()Ljava/lang/String;");
     if (toString != nullptr) {
         auto description = static_cast<jstring>(env->CallObjectMethod(thrown, toString));
-        if (!env->ExceptionCheck() && description != nullptr) text = vv_wcharToUtf8(unitsOf(env, description));
+        if (!env->ExceptionCheck() && description != nullptr)
+            text = vv_wcharToUtf8(unitsOf(env, description));
         if (description != nullptr) env->DeleteLocalRef(description);
     }
     env->ExceptionClear();  // toString itself may have thrown
@@ -172,7 +173,8 @@ jmethodID vv_jniGetVVUtilMethod(const char* name, const std::vector<JAVA_SIG>& s
     const jmethodID method = env->GetMethodID(type, name, signature.c_str());
     env->DeleteLocalRef(type);
     if (method == nullptr) {
-        __VVUTF8LOG2("JNI: VVUtil has no method %s%s: %s\n", name, signature.c_str(), takeException(env).c_str());
+        __VVUTF8LOG2("JNI: VVUtil has no method %s%s: %s\n", name, signature.c_str(),
+                     takeException(env).c_str());
     }
     return method;
 }

@@ -52,8 +52,8 @@ public:
     VVJniArg(jobject value) : kind_(JAVA_SIG::kObject) { value_.l = value; }
     VVJniArg(std::nullptr_t) : VVJniArg(jobject{nullptr}) {}
     template <typename T>
-        requires(!std::is_same_v<T, jint> && !std::is_convertible_v<T, jobject>)
-    VVJniArg(T) = delete;
+    requires(!std::is_same_v<T, jint> && !std::is_convertible_v<T, jobject>) VVJniArg(T)
+    = delete;
 
     int kind() const { return kind_; }
     jvalue value() const { return value_; }

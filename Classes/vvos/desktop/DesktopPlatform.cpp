@@ -47,8 +47,8 @@ void tell(const std::wstring& text) {
 
 std::string shareFileName() {
     const VVDateTime now = vv_osGetDateTime(false);
-    return vv_format("%s-%04d-%02d-%02d_%02d-%02d-%02d_%03d.jpg", TILEPOP_APP_TITLE, now.year, now.month, now.day,
-                     now.hour, now.minute, now.second, now.millisecond);
+    return vv_format("%s-%04d-%02d-%02d_%02d-%02d-%02d_%03d.jpg", TILEPOP_APP_TITLE, now.year, now.month,
+                     now.day, now.hour, now.minute, now.second, now.millisecond);
 }
 
 }  // namespace
@@ -182,7 +182,8 @@ std::string describePlatform() {
         {"locale week day", vv_platform_get_localeweekday},
     };
     std::string lines;
-    for (const auto& [name, query] : queries) lines += std::string(name) + ": " + vv_wcharToUtf8(query()) + "\n";
+    for (const auto& [name, query] : queries)
+        lines += std::string(name) + ": " + vv_wcharToUtf8(query()) + "\n";
     lines += "SD card (pictures folder): " + (vv_androidHasSDCard() ? vv_androidGetSDCard() : "none") + "\n";
     lines += std::string("ads: Chartboost ") + (vv_osCanShowCB() ? "ready" : "none") + ", AdMob " +
              (vv_osCanShowAdmob() ? "ready" : "none") + "\n";

@@ -18,8 +18,9 @@ namespace {
 constexpr std::size_t kDigits = 32;
 
 bool isIdentifier(const std::string& text) {
-    return text.size() == kDigits &&
-           std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return text.size() == kDigits && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
 }
 
 std::string newIdentifier() {
@@ -48,7 +49,8 @@ std::string installId(const std::string& folder) {
     }
     const std::string fresh = newIdentifier();
     if (!files.writeStringToFile(fresh + "\n", path)) {
-        __VVUTF8LOG2("install id: %s cannot be written; the identifier lasts for this run only\n", path.c_str());
+        __VVUTF8LOG2("install id: %s cannot be written; the identifier lasts for this run only\n",
+                     path.c_str());
         unstored[folder] = fresh;
     }
     return fresh;
