@@ -4,10 +4,11 @@
 // clang-format off
 #include <cstdio>  // jpeglib.h needs FILE and size_t declared before it
 #include <jpeglib.h>
+#include <jerror.h>  // after jpeglib.h, which it builds on
 // clang-format on
 
+#include <array>
 #include <csetjmp>
-#include <cstdlib>
 #include <memory>
 #include <new>
 #include <vector>
@@ -33,14 +34,47 @@ void onJpegError(j_common_ptr info) {
     std::longjmp(errors->jump, 1);
 }
 
-struct MemoryFree {
-    void operator()(unsigned char* bytes) const { std::free(bytes); }
+// A destination that collects the compressed bytes in a vector, a chunk at a time. Running out of memory
+// becomes libjpeg's own out-of-memory error, raised outside the catch block.
+struct VectorDestination {
+    jpeg_destination_mgr base;
+    std::vector<unsigned char>* bytes;
+    std::array<unsigned char, 16384> chunk;
+
+    static VectorDestination& of(j_compress_ptr info) {
+        return *reinterpret_cast<VectorDestination*>(info->dest);
+    }
+
+    // Appends the first `used` bytes of the chunk; false when there is no memory for them.
+    bool keep(std::size_t used) {
+        try {
+            bytes->insert(bytes->end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(used));
+            return true;
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    }
+    static void start(j_compress_ptr info) {
+        VectorDestination& self = of(info);
+        self.base.next_output_byte = self.chunk.data();
+        self.base.free_in_buffer = self.chunk.size();
+    }
+    static boolean flushChunk(j_compress_ptr info) {
+        VectorDestination& self = of(info);
+        if (!self.keep(self.chunk.size())) ERREXIT1(info, JERR_OUT_OF_MEMORY, 0);
+        start(info);
+        return TRUE;
+    }
+    static void finish(j_compress_ptr info) {
+        VectorDestination& self = of(info);
+        if (!self.keep(self.chunk.size() - self.base.free_in_buffer)) ERREXIT1(info, JERR_OUT_OF_MEMORY, 0);
+    }
 };
 
-// Compresses rgb (height rows of width * 3 bytes) into *out (malloc'ed by libjpeg, also on failure);
-// false with the reason in errors.message.
-// No object with a destructor lives in this frame, so the jump out of libjpeg skips nothing.
-bool compress(const unsigned char* rgb, int width, int height, unsigned char** out, unsigned long* size,
+// Compresses rgb (height rows of width * 3 bytes) into destination; false with the reason in
+// errors.message. No object with a destructor lives in this frame, so the jump out of libjpeg skips
+// nothing.
+bool compress(const unsigned char* rgb, int width, int height, VectorDestination& destination,
               ErrorManager& errors) {
     jpeg_compress_struct info;
     info.err = jpeg_std_error(&errors.base);
@@ -50,7 +84,10 @@ bool compress(const unsigned char* rgb, int width, int height, unsigned char** o
         return false;
     }
     jpeg_create_compress(&info);
-    jpeg_mem_dest(&info, out, size);
+    destination.base.init_destination = VectorDestination::start;
+    destination.base.empty_output_buffer = VectorDestination::flushChunk;
+    destination.base.term_destination = VectorDestination::finish;
+    info.dest = &destination.base;
     info.image_width = static_cast<JDIMENSION>(width);
     info.image_height = static_cast<JDIMENSION>(height);
     info.input_components = 3;
@@ -88,15 +125,13 @@ bool vv_imageSaveToFile(const engine::Image& image, const std::string& path) {
         rgb[i * 3 + 1] = rgba[i * 4 + 1];
         rgb[i * 3 + 2] = rgba[i * 4 + 2];
     }
-    unsigned char* encoded = nullptr;
-    unsigned long size = 0;
+    std::vector<unsigned char> bytes;
+    auto destination = std::make_unique<VectorDestination>();
+    destination->bytes = &bytes;
     ErrorManager errors{};
-    const bool compressed = compress(rgb.get(), image.getWidth(), image.getHeight(), &encoded, &size, errors);
-    const std::unique_ptr<unsigned char, MemoryFree> owned(encoded);
-    if (!compressed) {
+    if (!compress(rgb.get(), image.getWidth(), image.getHeight(), *destination, errors)) {
         __VVUTF8LOG2("vv_imageSaveToFile: JPEG compression failed: %s\n", errors.message);
         return false;
     }
-    const std::vector<unsigned char> bytes(encoded, encoded + size);
     return engine::FileUtils::getInstance().writeDataToFile(bytes, path);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,41 @@ TEST(JpegFile, ReadsBackAsBaselineRgbWithTheColours) {
     };
     EXPECT_TRUE(near(decoded.image.pixelAt(3, 8), 250, 128, 5));
     EXPECT_TRUE(near(decoded.image.pixelAt(29, 8), 30, 200, 90));
+}
+
+TEST(JpegFile, APictureOfManyOutputChunksReadsBackWhole) {
+    // Left half noise (which compresses badly, so the file spans several 16 KiB chunks), right half flat
+    // 16 x 16 blocks, which survive quality 90 within a few levels at their centres.
+    constexpr int kWidth = 320, kHeight = 240;
+    engine::Image image = engine::Image::filled(kWidth, kHeight, {0, 0, 0, 255});
+    std::uint32_t noise = 12345;
+    const auto next = [&noise] {
+        return static_cast<std::uint8_t>((noise = noise * 1664525u + 1013904223u) >> 24);
+    };
+    const auto block = [](int x, int y) {
+        const int bx = x / 16, by = y / 16;
+        return engine::Color4B{static_cast<std::uint8_t>(37 * bx + 11 * by),
+                               static_cast<std::uint8_t>(200 - 13 * by),
+                               static_cast<std::uint8_t>(90 + 7 * bx), 255};
+    };
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x)
+            image.setPixel(x, y, x < kWidth / 2 ? engine::Color4B{next(), next(), next(), 255} : block(x, y));
+    }
+    TempDirectory temp;
+    const std::string path = temp / "big.jpg";
+    ASSERT_TRUE(vv_imageSaveToFile(image, path));
+    EXPECT_GT(std::filesystem::file_size(path), 2u * 16384);
+    const jpeg_test::Decoded decoded = jpeg_test::decodeJpeg(path);
+    ASSERT_EQ(decoded.image.getWidth(), kWidth);
+    ASSERT_EQ(decoded.image.getHeight(), kHeight);
+    for (int y = 8; y < kHeight; y += 16) {
+        for (int x = kWidth / 2 + 8; x < kWidth; x += 16) {
+            const engine::Color4B want = block(x, y), got = decoded.image.pixelAt(x, y);
+            ASSERT_LE(std::abs(got.r - want.r) + std::abs(got.g - want.g) + std::abs(got.b - want.b), 12)
+                << "block at " << x << ", " << y;
+        }
+    }
 }
 
 TEST(JpegFile, FailuresAreReportedAndKeepTheOldFile) {

@@ -151,8 +151,11 @@ JNIEnv* vv_jniGetJniEnv() {
 }
 
 void vv_jniSetVVUtil(jobject object) {
-    JNIEnv* env = envFor("nativeInitOnGL");
-    if (env == nullptr) return;
+    JNIEnv* env = vv_jniGetJniEnv();
+    if (env == nullptr) {
+        __VVUTF8LOG2("JNI: vv_jniSetVVUtil: no VM on this thread to hold the reference\n");
+        return;
+    }
     if (g_vvutil != nullptr) env->DeleteGlobalRef(g_vvutil);
     g_vvutil = object != nullptr ? env->NewGlobalRef(object) : nullptr;
 }
