@@ -42,8 +42,9 @@ std::string callHost(const char* method, const char* signature, std::vector<std:
         return "";
     }
     std::vector<jvalue> values(arguments.size() + 1);
-    for (std::size_t i = 0; i < arguments.size(); ++i)
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
         values[i].l = g_env->NewStringUTF(arguments[i].c_str());
+    }
     std::string result;
     if (std::string(signature).back() == 'V') {
         g_env->CallVoidMethodA(g_host, id, values.data());

@@ -236,8 +236,9 @@ protected:
     std::vector<fs::path> savedPictures() const {
         std::vector<fs::path> found;
         if (fs::exists(folder_.path() / "shots")) {
-            for (const auto& entry : fs::directory_iterator(folder_.path() / "shots"))
+            for (const auto& entry : fs::directory_iterator(folder_.path() / "shots")) {
                 found.push_back(entry.path());
+            }
         }
         return found;
     }

@@ -123,8 +123,9 @@ TEST(JpegFile, APictureOfManyOutputChunksReadsBackWhole) {
                                static_cast<std::uint8_t>(90 + 7 * bx), 255};
     };
     for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x)
+        for (int x = 0; x < kWidth; ++x) {
             image.setPixel(x, y, x < kWidth / 2 ? engine::Color4B{next(), next(), next(), 255} : block(x, y));
+        }
     }
     TempDirectory temp;
     const std::string path = temp / "big.jpg";

@@ -51,8 +51,9 @@ std::string takeException(JNIEnv* env) {
     jmethodID toString = env->GetMethodID(type, "toString", "()Ljava/lang/String;");
     if (toString != nullptr) {
         auto description = static_cast<jstring>(env->CallObjectMethod(thrown, toString));
-        if (!env->ExceptionCheck() && description != nullptr)
+        if (!env->ExceptionCheck() && description != nullptr) {
             text = vv_wcharToUtf8(unitsOf(env, description));
+        }
         if (description != nullptr) env->DeleteLocalRef(description);
     }
     env->ExceptionClear();  // toString itself may have thrown

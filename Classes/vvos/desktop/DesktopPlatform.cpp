@@ -182,8 +182,9 @@ std::string describePlatform() {
         {"locale week day", vv_platform_get_localeweekday},
     };
     std::string lines;
-    for (const auto& [name, query] : queries)
+    for (const auto& [name, query] : queries) {
         lines += std::string(name) + ": " + vv_wcharToUtf8(query()) + "\n";
+    }
     lines += "SD card (pictures folder): " + (vv_androidHasSDCard() ? vv_androidGetSDCard() : "none") + "\n";
     lines += std::string("ads: Chartboost ") + (vv_osCanShowCB() ? "ready" : "none") + ", AdMob " +
              (vv_osCanShowAdmob() ? "ready" : "none") + "\n";
