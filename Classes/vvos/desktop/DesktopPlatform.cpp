@@ -4,6 +4,7 @@
 
 #include <sys/utsname.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -45,10 +46,13 @@ void tell(const std::wstring& text) {
     vv_osMsgBox(L"Share", text);
 }
 
+// "<title>-YYYY-MM-DD_HH-MM-SS_mmm.jpg" at local time; a "/" of the title becomes "_".
 std::string shareFileName() {
+    std::string title = TILEPOP_APP_TITLE;
+    std::replace(title.begin(), title.end(), '/', '_');
     const VVDateTime now = vv_osGetDateTime(false);
-    return vv_format("%s-%04d-%02d-%02d_%02d-%02d-%02d_%03d.jpg", TILEPOP_APP_TITLE, now.year, now.month,
-                     now.day, now.hour, now.minute, now.second, now.millisecond);
+    return vv_format("%s-%04d-%02d-%02d_%02d-%02d-%02d_%03d.jpg", title.c_str(), now.year, now.month, now.day,
+                     now.hour, now.minute, now.second, now.millisecond);
 }
 
 }  // namespace
