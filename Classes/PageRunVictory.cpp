@@ -8,7 +8,8 @@
 // Input reopens with the popup; its full-screen see-through button swallows every touch, so only the
 // popup's own buttons take taps. The tips screen that follows a leaving button is not in the game yet:
 // the button sets outcome Left and the scene stays as it is, for its holder to act on. A leaving button
-// acts once; later presses do nothing. Share and more-apps only play their sound yet.
+// acts once; later presses do nothing. Share sends a screenshot (vv_shareScreen); more-apps only plays its
+// sound yet.
 // Depends on PageData, the clearing routine's plain removal, the refill and the framework. Engine
 // thread only.
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "Classes/CellCode.h"
 #include "Classes/PageData.h"
 #include "Classes/PageRun.h"
+#include "Classes/vvos/Sharing.h"
 #include "engine/action/Actions.h"
 #include "framework/vv.h"
 
@@ -341,8 +343,12 @@ void PageRun::Victory() {
         engine::Action* animation;
         std::function<void(VVMenu*)> press;
     } buttons[] = {
-        // Sharing a snapshot and the more-apps page are not in the game yet: the buttons only sound.
-        {"p14-03.png1", kShareTag, breathing(kLongBreath, 2, true), [](VVMenu*) { playSound("botton.wav"); }},
+        // The more-apps page is not in the game yet: its button only sounds.
+        {"p14-03.png1", kShareTag, breathing(kLongBreath, 2, true),
+         [](VVMenu*) {
+             playSound("botton.wav");
+             vv_shareScreen();
+         }},
         {"p14-04.png1", kMoreAppsTag, breathing(kLongBreath, 2, false),
          [](VVMenu*) { playSound("botton.wav"); }},
         {"p14-05.png1", kReplayTag, breathing(kShortBreath, 1, true),

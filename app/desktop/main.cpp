@@ -11,6 +11,7 @@
 #include "Classes/PageData.h"
 #include "Classes/PageRunLaunch.h"
 #include "Classes/vvos/desktop/DesktopMessageBox.h"
+#include "Classes/vvos/desktop/DesktopPlatform.h"
 #include "DemoScene.h"
 #include "ResourceFolder.h"
 #include "engine/backend/sdl/SdlApplication.h"
@@ -26,6 +27,7 @@ void printHelp() {
         "usage: tilepop [options]\n"
         "  --help             show this text\n"
         "  --version          show the version\n"
+        "  --platform-info    show the platform's answers (identity, locale, pictures folder) and quit\n"
         "  --headless         run offscreen, without a window (the default when there is no display)\n"
         "  --frames N         run N frames, then quit (offscreen default: 60)\n"
         "  --level N          play from level N (1-150); without it, from the player's current level\n"
@@ -70,6 +72,10 @@ std::optional<int> parse(int argc, char** argv, Options& options) {
         }
         if (arg == "--version") {
             std::printf("tilepop %s\n", TILEPOP_VERSION);
+            return 0;
+        }
+        if (arg == "--platform-info") {
+            std::fputs(desktop::describePlatform().c_str(), stdout);
             return 0;
         }
         if (arg == "--headless" || arg == "--demo") {

@@ -37,7 +37,11 @@ double vv_osNowSec() {
 VVDateTime vv_osGetDateTime(bool utc) {
     timeval now{};
     gettimeofday(&now, nullptr);
-    const time_t seconds = now.tv_sec;
+    return vv_osDateTimeAt(now.tv_sec, static_cast<int>(now.tv_usec), utc);
+}
+
+VVDateTime vv_osDateTimeAt(std::int64_t epochSeconds, int microseconds, bool utc) {
+    const time_t seconds = static_cast<time_t>(epochSeconds);
     tm local{};
     localtime_r(&seconds, &local);
     tm fields = local;
@@ -49,9 +53,9 @@ VVDateTime vv_osGetDateTime(bool utc) {
     result.hour = fields.tm_hour;
     result.minute = fields.tm_min;
     result.second = fields.tm_sec;
-    result.millisecond = static_cast<int>(now.tv_usec / 1000);
+    result.millisecond = microseconds / 1000;
     result.minutesWest = static_cast<int>(-local.tm_gmtoff / 60);
-    result.epochSeconds = seconds;
+    result.epochSeconds = epochSeconds;
     result.utc = utc;
     return result;
 }

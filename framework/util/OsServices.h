@@ -29,6 +29,8 @@ struct VVDateTime {
 // Seconds since the epoch, with microseconds.
 double vv_osNowSec();
 VVDateTime vv_osGetDateTime(bool utc);
+// The breakdown vv_osGetDateTime makes, of a given moment (seconds and microseconds since the epoch).
+VVDateTime vv_osDateTimeAt(std::int64_t epochSeconds, int microseconds, bool utc);
 
 void vv_osLog(const wchar_t* text);
 void vv_osMsgBox(const std::wstring& title, const std::wstring& text);

@@ -10,31 +10,13 @@
 #include <thread>
 
 #include "engine/services/FileUtils.h"
+#include "scoped_environment.h"
 #include "temp_directory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::FileUtils;
-
-// Sets (or with nullopt unsets) an environment variable for the life of the object.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const std::optional<std::string>& value) : name_(name) {
-        if (const char* old = getenv(name)) old_ = old;
-        apply(value);
-    }
-    ~ScopedEnvironment() { apply(old_); }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    void apply(const std::optional<std::string>& value) {
-        value ? setenv(name_, value->c_str(), 1) : unsetenv(name_);
-    }
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 // Points the shared FileUtils at a temp tree and restores its defaults afterwards.
 class FileUtilsTest : public testing::Test {

@@ -1,12 +1,15 @@
 // The end of a level on small fixture boards, through the real touch path: the stars of the HUD, the
 // bonus waves that turn the moves or seconds left into bombs, the bombs all going off together, the
-// victory popup (its reward, its see-through cover that keeps taps off the board, its leaving buttons
-// and what they write into the player record, also in the real store) and the three defeats with
-// their delays. Boards are written as real level files from a picture (board_file.h); seeds are fixed.
+// victory popup (its reward, its see-through cover that keeps taps off the board, its share button, its
+// leaving buttons and what they write into the player record, also in the real store) and the three defeats
+// with their delays. Boards are written as real level files from a picture (board_file.h); seeds are fixed.
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
+#include "../engine/scoped_environment.h"
 #include "board_screen.h"
+#include "engine/render/NullRenderer.h"
 #include "page_run_fixture.h"
 
 namespace {
@@ -322,6 +325,34 @@ TEST_F(Outcome, ThePopupKeepsTapsOffTheBoard) {
     tapCell(page, groupCell);
     run(60);
     EXPECT_GT(PageData::getInstance()->score, score);
+}
+
+// The share button sounds and shares a snapshot: on the desktop a JPEG in the pictures folder and a box
+// that says where; the popup stays up and the level stays won.
+TEST_F(Outcome, TheShareButtonSavesAScreenshotAndThePopupStays) {
+    TempDirectory pictures;
+    const ScopedEnvironment folder("XDG_PICTURES_DIR", pictures.path().string());
+    engine::NullRenderer renderer({72, 128});
+    engine::Director::getInstance()->setRenderer(&renderer);
+    PageRun* page = start(kWinBoard);
+    tapCell(page, kWinningTap);
+    ASSERT_TRUE(untilPopupShown(page));
+    page_run_test::boxes().clear();
+    press(page, 5);
+    run(2);
+    engine::Director::getInstance()->setRenderer(nullptr);
+    EXPECT_EQ(played("botton.wav"), 1);
+    std::vector<std::filesystem::path> saved;
+    for (const auto& entry : std::filesystem::directory_iterator(pictures.path())) {
+        saved.push_back(entry.path());
+    }
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].extension(), ".jpg");
+    ASSERT_EQ(page_run_test::boxes().size(), 1u);
+    const std::string& box = page_run_test::boxes()[0];
+    EXPECT_EQ(box.substr(box.size() - saved[0].string().size()), saved[0].string()) << box;
+    EXPECT_EQ(page->outcome, PageRun::Outcome::Won);
+    EXPECT_NE(popup(page), nullptr);
 }
 
 // [SECTION] Defeats

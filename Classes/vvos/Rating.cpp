@@ -1,0 +1,26 @@
+// The refusal key is built from the platform's version name at each call.
+#include "Classes/vvos/Rating.h"
+
+#include <string>
+
+#include "Classes/vvos/Platform.h"
+#include "engine/services/KeyValueStore.h"
+#include "framework/util/TextEncoding.h"
+
+namespace {
+
+std::string neverRateKey() {
+    return vv_wcharToUtf8(vv_platform_get_app_version()) + "NeverRate";
+}
+
+}  // namespace
+
+bool vv_isNeedRate() {
+    return !engine::KeyValueStore::getInstance().getBoolForKey(neverRateKey(), false);
+}
+
+void vv_setNeverRate() {
+    engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+    store.setBoolForKey(neverRateKey(), true);
+    store.flush();
+}

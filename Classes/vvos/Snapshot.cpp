@@ -1,0 +1,39 @@
+// The snapshot: the engine's capture of the running scene, halved on request.
+#include "Classes/vvos/Snapshot.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/FrameCapture.h"
+
+namespace {
+
+// Each output channel is (sum of the 2 x 2 source block + 2) / 4.
+engine::Image halve(const engine::Image& source) {
+    const int width = source.getWidth() / 2, height = source.getHeight() / 2;
+    if (width == 0 || height == 0) return {};
+    const std::vector<std::uint8_t>& in = source.getPixels();
+    const auto at = [&in, stride = static_cast<std::size_t>(source.getWidth()) * 4](int x, int y, int c) {
+        return static_cast<int>(
+            in[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 4 + c]);
+    };
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height * 4);
+    std::size_t i = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            for (int c = 0; c < 4; ++c) {
+                const int sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) +
+                                at(2 * x + 1, 2 * y + 1, c);
+                out[i++] = static_cast<std::uint8_t>((sum + 2) / 4);
+            }
+        }
+    }
+    return engine::Image(width, height, std::move(out));
+}
+
+}  // namespace
+
+engine::Image vv_snapShootImage(bool half, bool) {
+    engine::Image frame = engine::captureFrame();
+    return half ? halve(frame) : frame;
+}
