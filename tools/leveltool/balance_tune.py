@@ -42,14 +42,18 @@ def new_limit(limit, mode, rate, target):
     return min(highest, max(lowest, limit + step if miss > 0 else limit - step))
 
 
+COLOURS = ("yellow", "fuchsia", "red", "blue", "green", "navy")
+
+
 def new_goals(goals, rate, target):
-    """Goals scaled by a fifth toward the aim, for a level whose limit can go no further."""
+    """Goals scaled by a fifth toward the aim, for a level whose limit can go no further. Only colour
+    goals grow: a board holds no more obstacles, toys or covers than it was drawn with."""
     miss = target - rate
     if abs(miss) <= TOLERANCE:
         return goals
-    factor = 0.8 if miss > 0 else 1.2
-    return {key: max(1, round(quantity * factor)) if quantity > 1 or miss < 0 else quantity
-            for key, quantity in goals.items()}
+    if miss > 0:
+        return {key: max(1, round(quantity * 0.8)) for key, quantity in goals.items()}
+    return {key: round(quantity * 1.2) if key in COLOURS else quantity for key, quantity in goals.items()}
 
 
 def chosen(text):
