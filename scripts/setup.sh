@@ -24,6 +24,8 @@ packages=(
   librsvg2-dev libcairo2-dev sox python3-cairo python3-pil fonts-league-spartan fonts-comfortaa
   # asset pipeline: sound synthesis and MP3 (encode, decode in tests), particle textures, bitmap fonts
   python3-numpy lame libsox-fmt-mp3
+  # level balance chart (leveltool balance)
+  python3-matplotlib
 )
 
 missing=()

@@ -3,9 +3,10 @@
      reads (preset, countdown and wall tiles); "Kind" names the tile for tools/assets/levels.py and "Art"
      the game picture its image is drawn from (tools/assets/levels_tiles.py builds tilepop_tiles.png).
      Put each tile in its own layer: back in "MapBackLayer", square in "ColourSquareLayer", step in
-     "ColourStepLayer", wall in "ColourWallLayer", toyN in "ToyOneLayer".."ToyFourLayer", and so on. -->
-<tileset version="1.10" tiledversion="1.10.2" name="tilepop" tilewidth="80" tileheight="80" tilecount="29" columns="8">
- <image source="tilepop_tiles.png" width="640" height="320"/>
+     "ColourStepLayer", wall in "ColourWallLayer", toyN in "ToyOneLayer".."ToyFourLayer", and so on.
+     The image is one row of exactly 29 tiles, so Tiled offers no blank slot without properties. -->
+<tileset version="1.10" tiledversion="1.10.2" name="tilepop" tilewidth="80" tileheight="80" tilecount="29" columns="29">
+ <image source="tilepop_tiles.png" width="2320" height="80"/>
  <tile id="0">
   <properties>
    <property name="Art" value="p9-01.png"/>

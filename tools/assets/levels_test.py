@@ -20,6 +20,21 @@ from levels import LevelError, tile_gids, tmx_text  # noqa: E402
 from levels_board import BoardError, board_text, level_board, parse_board  # noqa: E402
 
 
+class TileSet(unittest.TestCase):
+    def test_every_image_slot_is_a_tile_with_a_kind(self):
+        # A slot of the image without a tile would be a blank tile a designer can paint by mistake.
+        import xml.etree.ElementTree as ET
+        root = ET.parse(TILESET).getroot()
+        image, size = root.find("image"), int(root.get("tilewidth"))
+        slots = (int(image.get("width")) // size) * (int(image.get("height")) // size)
+        tiles = root.findall("tile")
+        self.assertEqual(slots, int(root.get("tilecount")))
+        self.assertEqual(sorted(int(t.get("id")) for t in tiles), list(range(slots)))
+        for tile in tiles:
+            names = {p.get("name") for p in tile.iter("property")}
+            self.assertIn("Kind", names, tile.get("id"))
+
+
 class Tokens(unittest.TestCase):
     def test_every_token_reads_back(self):
         rows = [". o _ W I N 3 S2 C6", "T4 o+L 5+B S1+L o+B o o o o"]

@@ -71,7 +71,8 @@ bool parse(const std::vector<std::string>& args, PlayOptions& options) {
 int playCommand(const std::vector<std::string>& args) {
     PlayOptions options;
     if (!parse(args, options)) {
-        std::cerr << "usage: leveltool play --level N|--file F [--seed S] [--strategy random|largest|greedy]"
+        std::cerr << "usage: leveltool play --level N|--file F [--seed S] [--strategy "
+                     "random|largest|greedy|reference]"
                      " [--games G] [--turns T] [--record FILE] | play --replay FILE\n";
         return 2;
     }

@@ -5,6 +5,8 @@
 //   leveltool render FILE|N OUT.png the level's first board drawn by the level screen (LevelRender.h);
 //                                   N is a level number, read from the built "tiled/TiledMap<N>.tmx"
 //   leveltool play ...              levels played by the bot, one JSON line per game (LevelPlay.h)
+//   leveltool balance ...           every level played with N seeds: a CSV and a chart (LevelBalance.h)
+//   leveltool import FILE.tmx ...   a level edited in Tiled written back into levels.json (LevelImport.h)
 // A file named "TiledMap<N>.tmx" is level N, whose tutorial needs are checked too. Problems go to stdout,
 // one line each; the validation ends with "N passed, M failed". Exit status: 0 when every level is
 // sound, 1 when one is not, 2 for a wrong command line.
@@ -20,7 +22,9 @@
 #include "engine/base/Ref.h"
 #include "engine/services/FileUtils.h"
 #include "framework/vv.h"
+#include "tools/leveltool/LevelBalance.h"
 #include "tools/leveltool/LevelCheck.h"
+#include "tools/leveltool/LevelImport.h"
 #include "tools/leveltool/LevelPlay.h"
 #include "tools/leveltool/LevelRender.h"
 #include "tools/leveltool/LevelText.h"
@@ -57,8 +61,8 @@ struct ReadLevel {
 // Validates one file; prints its problems. True when it has none.
 bool validateFile(const fs::path& file) {
     ReadLevel read(file);
-    const std::vector<std::string> problems =
-        leveltool::checkLevel(read.level, levelNumberOf(file), read.boxes);
+    std::vector<std::string> problems = leveltool::checkLevel(read.level, levelNumberOf(file), read.boxes);
+    for (std::string& problem : leveltool::untypedTiles(read.level)) problems.push_back(std::move(problem));
     for (const std::string& problem : problems) std::cout << file.string() << ": " << problem << '\n';
     engine::AutoreleasePool::current().drain();
     return problems.empty();
@@ -118,7 +122,7 @@ int render(const std::string& what, const std::string& out) {
 
 int usage() {
     std::cerr << "usage: leveltool validate FILE | validate --all DIR | print FILE | render FILE|N OUT.png | "
-                 "play ...\n";
+                 "play ... | balance ... | import FILE.tmx ...\n";
     return 2;
 }
 
@@ -141,5 +145,8 @@ int main(int argc, char** argv) {
     }
     if (args.size() == 3 && args[0] == "render") return render(args[1], args[2]);
     if (!args.empty() && args[0] == "play") return leveltool::playCommand({args.begin() + 1, args.end()});
+    if (!args.empty() && args[0] == "import") return leveltool::importCommand({args.begin() + 1, args.end()});
+    if (!args.empty() && args[0] == "balance")
+        return leveltool::balanceCommand({args.begin() + 1, args.end()});
     return usage();
 }

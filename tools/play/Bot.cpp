@@ -50,10 +50,11 @@ void addSpecialArea(const BoardSnapshot& board, int tag, int code, std::set<int>
         for (int row = 0; row < board.height; ++row) {
             const int cell = PageRun::ColandRowChangeTag(row, column);
             if (board.at(cell).hole) continue;
-            const bool hit = code == kVerticalLine   ? column == columnOf(tag)
+            const bool hit = code == kVerticalLine     ? column == columnOf(tag)
                              : code == kHorizontalLine ? row == rowOf(tag)
-                             : code == kSudoku ? std::abs(row - rowOf(tag)) <= 1 && std::abs(column - columnOf(tag)) <= 1
-                                               : board.at(cell).piece == code - kColourBombOffset || cell == tag;
+                             : code == kSudoku
+                                 ? std::abs(row - rowOf(tag)) <= 1 && std::abs(column - columnOf(tag)) <= 1
+                                 : board.at(cell).piece == code - kColourBombOffset || cell == tag;
             if (hit) cells.insert(cell);
         }
     }
@@ -69,7 +70,8 @@ std::set<int> specialArea(const BoardSnapshot& board, int tag) {
         addSpecialArea(board, at, board.at(at).piece, cells);
         for (int step : kNeighbourSteps) {
             const int next = neighbourOf(board, at, step);
-            if (next >= 0 && cellcode::isSpecial(board.at(next).piece) && fired.insert(next).second) open.push_back(next);
+            if (next >= 0 && cellcode::isSpecial(board.at(next).piece) && fired.insert(next).second)
+                open.push_back(next);
         }
     }
     return cells;
@@ -95,8 +97,8 @@ int goalsReducedBy(const PageRun& page, const BoardSnapshot& board, const Move& 
         }
         for (int tag : touched) {
             const CellState& cell = board.at(tag);
-            if (cell.piece == kWoodCode || cell.piece == kIceCode || cell.piece == colour + kColourWallOffset ||
-                cell.piece == kNutWallCode) {
+            if (cell.piece == kWoodCode || cell.piece == kIceCode ||
+                cell.piece == colour + kColourWallOffset || cell.piece == kNutWallCode) {
                 ++hits[cell.piece];
             }
             if (cell.cover == cellcode::kLock && cell.piece == colour) ++hits[cellcode::kLock];
@@ -115,14 +117,20 @@ std::optional<Strategy> parseStrategy(const std::string& name) {
     if (name == "random") return Strategy::Random;
     if (name == "largest") return Strategy::Largest;
     if (name == "greedy") return Strategy::Greedy;
+    if (name == "reference") return Strategy::Reference;
     return std::nullopt;
 }
 
 const char* strategyName(Strategy strategy) {
     switch (strategy) {
-        case Strategy::Random: return "random";
-        case Strategy::Largest: return "largest";
-        case Strategy::Greedy: return "greedy";
+        case Strategy::Random:
+            return "random";
+        case Strategy::Largest:
+            return "largest";
+        case Strategy::Greedy:
+            return "greedy";
+        case Strategy::Reference:
+            return "reference";
     }
     return "?";
 }
@@ -165,9 +173,12 @@ bool hasLegalMove(PageRun& page) {
     return !legalMoves(page).empty();
 }
 
-Bot::Bot(Strategy strategy, std::uint32_t gameSeed) : strategy_(strategy), random_(gameSeed ^ 0x9e3779b9u) {}
+Bot::Bot(Strategy strategy, std::uint32_t gameSeed) : strategy_(strategy), random_(gameSeed ^ 0x9e3779b9u) {
+    if (strategy == Strategy::Reference) reference_.emplace(gameSeed);
+}
 
 std::optional<int> Bot::choose(PageRun& page) {
+    if (reference_) return reference_->choose(page);
     const std::vector<Move> moves = legalMoves(page);
     if (moves.empty()) return std::nullopt;
     if (strategy_ == Strategy::Random) return moves[random_() % moves.size()].tag;

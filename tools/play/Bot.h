@@ -3,7 +3,8 @@
 // pieces (22-30). Strategies:
 //   random   a legal tap drawn at random,
 //   largest  the tap that clears the most cells (a special piece counts the area it fires on),
-//   greedy   one move of look-ahead: goals reduced plus cells cleared.
+//   greedy   one move of look-ahead: goals reduced plus cells cleared,
+//   reference  Monte Carlo futures of each candidate on a model of the board (ReferenceBot.h).
 // Ties go to the lowest cell tag. The bot draws from its own generator, seeded from the game seed, so
 // vv_rand and with it the game stay exactly as they would be without the bot.
 // Depends on PageRun and BoardSnapshot. Engine thread only; the flood fill's working sets of the level
@@ -18,12 +19,13 @@
 #include <vector>
 
 #include "tools/play/BoardSnapshot.h"
+#include "tools/play/ReferenceBot.h"
 
 class PageRun;
 
 namespace play {
 
-enum class Strategy { Random, Largest, Greedy };
+enum class Strategy { Random, Largest, Greedy, Reference };
 
 std::optional<Strategy> parseStrategy(const std::string& name);
 const char* strategyName(Strategy strategy);
@@ -49,6 +51,7 @@ public:
 private:
     Strategy strategy_;
     std::mt19937 random_;
+    std::optional<ReferenceBot> reference_;
 };
 
 }  // namespace play

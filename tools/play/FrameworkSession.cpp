@@ -19,7 +19,8 @@ FrameworkSession::FrameworkSession(const std::string& resourceRoot, const std::s
     engine::AudioEngine::setInstance(std::move(audio));
     engine::FileUtils::getInstance().setWritablePath(writablePath);
     engine::FileUtils::getInstance().setResourceRoot(resourceRoot);
-    vv_osSetMsgBoxHook([sink = std::move(onMessageBox)](const std::wstring&, const std::wstring& text) { sink(text); });
+    vv_osSetMsgBoxHook(
+        [sink = std::move(onMessageBox)](const std::wstring&, const std::wstring& text) { sink(text); });
     vv_init();
 }
 

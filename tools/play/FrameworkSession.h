@@ -25,7 +25,8 @@ class FrameworkSession {
 public:
     using MessageSink = std::function<void(const std::wstring& text)>;
 
-    FrameworkSession(const std::string& resourceRoot, const std::string& writablePath, MessageSink onMessageBox);
+    FrameworkSession(const std::string& resourceRoot, const std::string& writablePath,
+                     MessageSink onMessageBox);
     ~FrameworkSession();
     FrameworkSession(const FrameworkSession&) = delete;
     FrameworkSession& operator=(const FrameworkSession&) = delete;

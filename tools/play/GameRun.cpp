@@ -1,6 +1,7 @@
 // Playing and replaying one game (GameRun.h).
 #include "tools/play/GameRun.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -90,6 +91,9 @@ GameResult runGame(PlayHarness& harness, const GameSpec& spec, const TapSource& 
     result.outcome = outcomeName(harness.page()->outcome);
     result.shuffles = harness.page()->shuffleCount;
     result.frames = harness.frame();
+    result.leftAtEnd = std::max(0, harness.leftAtOutcome());
+    for (const auto& [code, quantity] : harness.page()->remainingGoals.goals)
+        result.goalsLeft += std::max(0, quantity);
     result.finalBoard = harness.board();
     return result;
 }

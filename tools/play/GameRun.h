@@ -24,6 +24,8 @@ struct GameResult {
     int turns = 0;
     int shuffles = 0;
     unsigned frames = 0;
+    int leftAtEnd = 0;  // moves or seconds left when the outcome was reached
+    int goalsLeft = 0;  // goal quantity still open at the end
     std::vector<std::string> violations;
     std::vector<TapRecord> taps;
     BoardSnapshot finalBoard;

@@ -3,6 +3,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -75,6 +76,7 @@ bool PlayHarness::open(const LevelSource& source, std::uint32_t seed) {
     closeGame();
     boxes_.clear();
     error_.clear();
+    leftAtOutcome_ = -1;
     session_->audio().calls.clear();
 
     PageData* data = PageData::getInstance();
@@ -123,6 +125,13 @@ PlayHarness::Settled PlayHarness::settle() {
     if (!done) return Settled::Stuck;
     if (page_->outcome == PageRun::Outcome::Playing && outOfPlay(*page_)) {
         headless_->runUntil([this] { return page_->outcome != PageRun::Outcome::Playing; }, kEndFrameCap);
+    }
+    // Counted as the outcome is reached: the victory bonus spends what is left 2 s later.
+    if (page_->outcome != PageRun::Outcome::Playing && leftAtOutcome_ < 0) {
+        const PageData* data = PageData::getInstance();
+        leftAtOutcome_ =
+            std::max(0, page_->levelData.mode == "Move" ? page_->levelData.moveLimit - data->movesUsed
+                                                        : page_->levelData.timeLimit - data->secondsUsed);
     }
     if (page_->outcome == PageRun::Outcome::Playing) return Settled::InputOpen;
     // A won level's board is at rest only once the bonus phase and the fountain are over: the popup

@@ -76,6 +76,9 @@ public:
     unsigned frame() const;
     BoardSnapshot board() const { return BoardSnapshot::read(*page_); }
     const std::string& error() const { return error_; }
+    // Moves (or seconds) the level had left when its outcome was reached, before the victory bonus
+    // spends them; -1 while the level is playing.
+    int leftAtOutcome() const { return leftAtOutcome_; }
     // Message boxes shown since the last open (UTF-8).
     const std::vector<std::string>& messageBoxes() const { return boxes_; }
 
@@ -90,6 +93,7 @@ private:
     PageRun* page_ = nullptr;
     std::string error_;
     std::vector<std::string> boxes_;
+    int leftAtOutcome_ = -1;
 };
 
 }  // namespace play

@@ -39,7 +39,8 @@ bool parseGame(std::istringstream& in, GameSpec& spec) {
     long long level = 0, seed = 0, turns = 0;
     std::string strategy;
     if (!expectWord(in, "level") || !readNumber(in, 0, 150, level)) return false;
-    if (!expectWord(in, "seed") || !readNumber(in, 0, std::numeric_limits<std::uint32_t>::max(), seed)) return false;
+    if (!expectWord(in, "seed") || !readNumber(in, 0, std::numeric_limits<std::uint32_t>::max(), seed))
+        return false;
     if (!expectWord(in, "strategy") || !(in >> strategy) || !parseStrategy(strategy)) return false;
     if (!expectWord(in, "turns") || !readNumber(in, 0, 1000000, turns) || !atEnd(in)) return false;
     spec.source = LevelSource::number(static_cast<int>(level));
@@ -86,7 +87,8 @@ bool readRecording(const std::string& path, std::vector<RecordedGame>& games, st
     while (std::getline(in, line)) {
         ++number;
         if (number == 1) {
-            if (line != kHeader) return fail("not a tap recording (the first line must be \"" + std::string(kHeader) + "\")");
+            if (line != kHeader)
+                return fail("not a tap recording (the first line must be \"" + std::string(kHeader) + "\")");
             continue;
         }
         std::istringstream words(line);
@@ -98,14 +100,15 @@ bool readRecording(const std::string& path, std::vector<RecordedGame>& games, st
             if (!parseGame(words, read.back().spec))
                 return fail("expected \"game level N seed S strategy random|largest|greedy turns T\"");
             inGame = true;
-        } else if (keyword == "file" && inGame && read.back().taps.empty() && read.back().spec.source.file.empty()) {
+        } else if (keyword == "file" && inGame && read.back().taps.empty() &&
+                   read.back().spec.source.file.empty()) {
             std::string file = line.substr(line.find("file") + 5);
             if (file.empty()) return fail("the file line names no file");
             read.back().spec.source.file = file;
         } else if (keyword == "tap" && inGame) {
             long long frame = 0, tag = 0;
-            if (!readNumber(words, 1, std::numeric_limits<unsigned>::max(), frame) || !readNumber(words, 0, 200, tag) ||
-                !atEnd(words))
+            if (!readNumber(words, 1, std::numeric_limits<unsigned>::max(), frame) ||
+                !readNumber(words, 0, 200, tag) || !atEnd(words))
                 return fail("expected \"tap FRAME TAG\"");
             if (!read.back().taps.empty() && frame <= read.back().taps.back().frame)
                 return fail("tap frames must rise");
