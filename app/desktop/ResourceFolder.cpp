@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <system_error>
 
 namespace desktop {
@@ -21,21 +20,34 @@ bool holdsResources(const fs::path& folder) {
 
 }  // namespace
 
-std::optional<std::string> findResourceFolder() {
+fs::path executablePath() {
+    std::error_code error;
+    fs::path path = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::path() : path;
+}
+
+std::optional<std::string> findResourceFolder(const fs::path& executable) {
+    const fs::path programFolder = executable.parent_path();
+    if (!executable.empty()) {
+        const fs::path installed = programFolder.parent_path() / "share" / "tilepop";
+        if (holdsResources(installed)) return installed.lexically_normal().string();
+    }
     if (const char* given = std::getenv("TILEPOP_RESOURCES"); given && *given) {
         if (holdsResources(given)) return std::string(given);
         std::fprintf(stderr, "tilepop: TILEPOP_RESOURCES=%s holds no vvfiles.dat; looking elsewhere\n",
                      given);
     }
-    std::error_code error;
-    fs::path folder = fs::read_symlink("/proc/self/exe", error).parent_path();
-    for (int up = 0; !error && up <= PARENT_FOLDERS_SEARCHED; ++up) {
+    fs::path folder = programFolder;
+    for (int up = 0; !executable.empty() && up <= PARENT_FOLDERS_SEARCHED; ++up) {
         if (holdsResources(folder / "resources")) return (folder / "resources").string();
         if (!folder.has_parent_path() || folder.parent_path() == folder) break;
         folder = folder.parent_path();
     }
-    if (holdsResources(TILEPOP_BUILD_RESOURCES)) return std::string(TILEPOP_BUILD_RESOURCES);
     return std::nullopt;
+}
+
+std::optional<std::string> findResourceFolder() {
+    return findResourceFolder(executablePath());
 }
 
 }  // namespace desktop
