@@ -25,7 +25,7 @@ namespace {
 
 constexpr unsigned DEFAULT_OFFSCREEN_FRAMES = 60;
 constexpr double LONGEST_FRAME = 0.25;  // seconds; a stall (window drag, debugger) counts as this much
-constexpr Color4B BACKDROP_DIMMING{0, 0, 0, 170};  // over the copy of the frame that fills the window
+constexpr Color4B BACKDROP_DIMMING{0, 0, 0, 200};  // over the copy of the frame that fills the window
 
 // Around a frame that does not fill the window: the scene scaled to cover the window, dimmed.
 void drawBackdrop(Renderer& renderer, Scene& scene, const View& view) {
