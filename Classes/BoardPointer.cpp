@@ -18,9 +18,22 @@ namespace {
 
 constexpr int kCursorZ = 1000, kHoverZ = 999;  // above every board layer
 constexpr int kCursorTouchId = 1;              // the mouse's touch is 0
-constexpr float kCursorLine = 6;               // board units
-const engine::Color4B kCursorColour{255, 236, 96, 255};
-const engine::Color4B kHoverColour{255, 255, 255, 60};
+constexpr float kCursorLine = 8;               // board units: a dark rim with a white line inside it
+const engine::Color4B kCursorRim{40, 24, 20, 255}, kCursorColour{255, 255, 255, 255};
+const engine::Color4B kHoverColour{255, 255, 255, 80};
+
+// The four sides of a square frame of side size and line width, from (inset, inset).
+void addFrame(engine::Node& node, float inset, float size, float line, engine::Color4B colour) {
+    const engine::Rect sides[] = {{inset, inset, size, line},
+                                  {inset, inset + size - line, size, line},
+                                  {inset, inset, line, size},
+                                  {inset + size - line, inset, line, size}};
+    for (const engine::Rect& side : sides) {
+        engine::LayerColor* bar = engine::LayerColor::create(colour, side.size.width, side.size.height);
+        bar->setPosition(side.origin);
+        node.addChild(bar);
+    }
+}
 
 // The cursor: its cell and the finger it holds down, if any.
 class CursorNode : public engine::Node {
@@ -28,16 +41,8 @@ public:
     static CursorNode* create() { return engine::createAutoreleased<CursorNode>(); }
     bool init() override {
         const float size = PageRun::kCellSize;
-        const engine::Rect sides[] = {{0, 0, size, kCursorLine},
-                                      {0, size - kCursorLine, size, kCursorLine},
-                                      {0, 0, kCursorLine, size},
-                                      {size - kCursorLine, 0, kCursorLine, size}};
-        for (const engine::Rect& side : sides) {
-            engine::LayerColor* bar =
-                engine::LayerColor::create(kCursorColour, side.size.width, side.size.height);
-            bar->setPosition(side.origin);
-            addChild(bar);
-        }
+        addFrame(*this, 0, size, kCursorLine, kCursorRim);
+        addFrame(*this, 2, size - 4, kCursorLine - 4, kCursorColour);
         setContentSize({size, size});
         return true;
     }

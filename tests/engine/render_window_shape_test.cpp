@@ -128,6 +128,7 @@ TEST(WindowShapeView, MapsWindowPointsThroughTheDrawnTransform) {
     view->setShowsWholeDesign(false);
     EXPECT_EQ(view->getFrameSize(), (Size{600, 800}));
     EXPECT_EQ(view->getVisibleSize(), (Size{720, 960}));  // no-border again: the top and bottom cut
+    AutoreleasePool::current().drain();
 }
 
 }  // namespace

@@ -196,8 +196,7 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
     }
     std::unique_ptr<SDL_Window, void (*)(SDL_Window*)> window(
         SDL_CreateWindow(config_.title.c_str(), left, top, width, height,
-                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                             (config_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0)),
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI),
         SDL_DestroyWindow);
     if (!window) {
         logMessage("cannot open a window: %s", SDL_GetError());
@@ -206,7 +205,7 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
     auto renderer = SdlRenderer::createForWindow(window.get(), config_.vsync);
     if (!renderer) return Result::NoDisplay;
     setWindowIcon(window.get(), config_.iconPath);
-    WindowState state{left, top, width, height, config_.fullscreen};
+    WindowState state{left, top, width, height, false};
     auto noteWindowedPlace = [&] {
         if (SDL_GetWindowFlags(window.get()) &
             (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
@@ -214,12 +213,21 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
         SDL_GetWindowPosition(window.get(), &state.x, &state.y);
         SDL_GetWindowSize(window.get(), &state.width, &state.height);
     };
-    if (!config_.fullscreen) noteWindowedPlace();
+    noteWindowedPlace();
+    // Leaving fullscreen puts the window back where it was (a desktop without a window manager would
+    // leave it at the screen's size).
     auto toggleFullscreen = [&] {
         state.fullscreen = !state.fullscreen;
         if (state.fullscreen) noteWindowedPlace();
         SDL_SetWindowFullscreen(window.get(), state.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (!state.fullscreen) {
+            SDL_SetWindowSize(window.get(), state.width, state.height);
+            SDL_SetWindowPosition(window.get(), state.x, state.y);
+        }
     };
+    // Starting in fullscreen takes the same way as the key, after the renderer exists, so that the
+    // frame is mapped from the size change like any other.
+    if (config_.fullscreen) toggleFullscreen();
 
     Image capture;
     bool captureNext = false;
