@@ -9,7 +9,8 @@ packages=(
   # engine backends and data formats
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libpugixml-dev zlib1g-dev libzstd-dev libsqlite3-dev libcurl4-openssl-dev ca-certificates
-  libjpeg-dev libpng-dev
+  # screenshots written as JPEG (sharing)
+  libjpeg-dev
   # framework: skeleton files of the spine node (JSON)
   nlohmann-json3-dev
   # platform bridge (JNI under a real JVM)
@@ -21,11 +22,14 @@ packages=(
   # test data: zstd-compressed tile maps
   zstd
   # asset pipeline: vector art, sounds
-  librsvg2-dev libcairo2-dev sox python3-cairo python3-pil fonts-league-spartan fonts-comfortaa
+  sox python3-cairo python3-pil fonts-league-spartan fonts-comfortaa
   # asset pipeline: sound synthesis and MP3 (encode, decode in tests), particle textures, bitmap fonts
   python3-numpy lame libsox-fmt-mp3
   # level balance chart (leveltool balance)
   python3-matplotlib
+  # desktop release: the man page, the menu entry's and metainfo's checks, the Debian package's
+  # dependencies (dpkg-shlibdeps)
+  help2man desktop-file-utils appstream dpkg-dev
 )
 
 missing=()

@@ -2,7 +2,6 @@
 #include "ResourceFolder.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <system_error>
 #include <vector>
 
@@ -57,22 +56,30 @@ std::string missingFiles(const std::vector<std::string>& listed) {
 
 }  // namespace
 
-std::optional<FoundFolder> findResourceFolder(std::string& problem) {
+fs::path executablePath() {
+    std::error_code error;
+    fs::path path = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::path() : path;
+}
+
+std::optional<FoundFolder> findResourceFolder(const fs::path& executable, std::string& problem) {
+    std::vector<std::string> looked;
+    const fs::path programFolder = executable.parent_path();
+    if (!executable.empty()) {
+        const fs::path installed = (programFolder.parent_path() / "share" / "tilepop").lexically_normal();
+        if (holdsResources(installed)) return FoundFolder{installed.string(), "installed beside the program"};
+        looked.push_back(installed.string());
+    }
     if (const char* given = std::getenv("TILEPOP_RESOURCES"); given && *given)
         return FoundFolder{given, "from TILEPOP_RESOURCES"};
-    std::vector<std::string> looked;
-    std::error_code error;
-    fs::path folder = fs::read_symlink("/proc/self/exe", error).parent_path();
-    for (int up = 0; !error && up <= PARENT_FOLDERS_SEARCHED; ++up) {
+    fs::path folder = programFolder;
+    for (int up = 0; !executable.empty() && up <= PARENT_FOLDERS_SEARCHED; ++up) {
         if (holdsResources(folder / "resources"))
             return FoundFolder{(folder / "resources").string(), "found near the program"};
         looked.push_back((folder / "resources").string());
         if (!folder.has_parent_path() || folder.parent_path() == folder) break;
         folder = folder.parent_path();
     }
-    if (holdsResources(TILEPOP_BUILD_RESOURCES))
-        return FoundFolder{TILEPOP_BUILD_RESOURCES, "the build's folder"};
-    looked.push_back(TILEPOP_BUILD_RESOURCES);
     problem = "no resource folder found: looked for a folder holding vvfiles.dat at " + joined(looked) +
               "; build the resources or set TILEPOP_RESOURCES";
     return std::nullopt;
@@ -89,17 +96,17 @@ std::string checkResourceFolder(const std::string& folder) {
     return missingFiles(list.paths);
 }
 
-bool openResourceFolder(bool showDialog) {
+std::optional<std::string> openResourceFolder(bool showDialog) {
     std::string problem;
-    if (std::optional<FoundFolder> folder = findResourceFolder(problem)) {
+    if (std::optional<FoundFolder> folder = findResourceFolder(executablePath(), problem)) {
         const std::string why = checkResourceFolder(folder->path);
-        if (why.empty()) return true;
+        if (why.empty()) return folder->path;
         problem =
             "the resource folder " + inQuotes(folder->path) + " (" + folder->how + ") is unusable: " + why;
     }
     __VVUTF8LOG2("tilepop: cannot start: %s\n", problem.c_str());
     if (showDialog && engine::SdlApplication::hasDisplay()) showSdlDialog("tilepop cannot start", problem);
-    return false;
+    return std::nullopt;
 }
 
 }  // namespace desktop

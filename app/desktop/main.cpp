@@ -1,18 +1,17 @@
 // The desktop game's entry point: command-line flags and the resource folder, then the SDL application
 // loop in a window, or offscreen when asked (--headless) or when there is no display.
-#include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
+#include <vector>
 
-#include "Classes/PageData.h"
 #include "Classes/PageRunLaunch.h"
 #include "Classes/vvos/desktop/DesktopMessageBox.h"
-#include "Classes/vvos/desktop/DesktopPlatform.h"
 #include "DemoScene.h"
+#include "DesktopInput.h"
+#include "DesktopWindow.h"
+#include "GameOptions.h"
 #include "ResourceFolder.h"
 #include "engine/backend/sdl/SdlApplication.h"
 
@@ -22,100 +21,6 @@ constexpr unsigned DEFAULT_SCREENSHOT_FRAMES = 60;
 constexpr unsigned LEVEL_SCREENSHOT_FRAMES = 300;  // 5 s: a level's opening has ended
 constexpr int DEFAULT_OFFSCREEN_WIDTH = 720, DEFAULT_OFFSCREEN_HEIGHT = 1280;
 
-void printHelp() {
-    std::puts(
-        "usage: tilepop [options]\n"
-        "  --help             show this text\n"
-        "  --version          show the version\n"
-        "  --platform-info    show the platform's answers (identity, locale, pictures folder) and quit\n"
-        "  --headless         run offscreen, without a window (the default when there is no display)\n"
-        "  --frames N         run N frames, then quit (offscreen default: 60)\n"
-        "  --level N          play from level N (1-150); without it, from the player's current level\n"
-        "  --demo             show the widget demo instead of the game\n"
-        "  --screenshot FILE  write the last frame as a PNG file (runs 60 frames, 300 with --level, unless\n"
-        "                     --frames says)\n"
-        "  --width W          window width in points, or frame width offscreen (default 450; 720 offscreen)\n"
-        "  --height H         window height in points, or frame height offscreen (default 800; 1280 "
-        "offscreen)\n"
-        "The resource folder: $TILEPOP_RESOURCES, else \"resources\" beside the program or up to three "
-        "folders\n"
-        "above it, else the one the build wrote.\n");
-}
-
-std::optional<long> parseNumber(const char* text, long low, long high) {
-    long value = 0;
-    std::string_view view(text);
-    auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), value);
-    if (error != std::errc() || end != view.data() + view.size() || value < low || value > high)
-        return std::nullopt;
-    return value;
-}
-
-struct Options {
-    engine::SdlAppConfig config;
-    bool headless = false, sizeGiven = false;
-    int level = 0;  // 0: the player's current level
-    bool demo = false;
-};
-
-// Parses the flags; returns an exit code when the program should stop here.
-std::optional<int> parse(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        auto value = [&]() -> const char* {
-            if (i + 1 >= argc) return nullptr;
-            return argv[++i];
-        };
-        if (arg == "--help") {
-            printHelp();
-            return 0;
-        }
-        if (arg == "--version") {
-            std::printf("tilepop %s\n", TILEPOP_VERSION);
-            return 0;
-        }
-        if (arg == "--platform-info") {
-            std::fputs(desktop::describePlatform().c_str(), stdout);
-            return 0;
-        }
-        if (arg == "--headless" || arg == "--demo") {
-            (arg == "--demo" ? options.demo : options.headless) = true;
-            continue;
-        }
-        if (arg == "--frames" || arg == "--width" || arg == "--height" || arg == "--screenshot" ||
-            arg == "--level") {
-            const char* text = value();
-            if (!text) {
-                std::fprintf(stderr, "tilepop: %s needs a value (see --help)\n", argv[i]);
-                return 2;
-            }
-            if (arg == "--screenshot") {
-                options.config.screenshotPath = text;
-                continue;
-            }
-            auto number = arg == "--frames"  ? parseNumber(text, 1, 10'000'000)
-                          : arg == "--level" ? parseNumber(text, 1, PageData::kLevelCount)
-                                             : parseNumber(text, 16, 8192);
-            if (!number) {
-                std::fprintf(stderr, "tilepop: bad value for %s: %s (see --help)\n", argv[i - 1], text);
-                return 2;
-            }
-            if (arg == "--frames") {
-                options.config.frames = static_cast<unsigned>(*number);
-            } else if (arg == "--level") {
-                options.level = static_cast<int>(*number);
-            } else {
-                (arg == "--width" ? options.config.width : options.config.height) = static_cast<int>(*number);
-                options.sizeGiven = true;
-            }
-            continue;
-        }
-        std::fprintf(stderr, "tilepop: unknown option %s (see --help)\n", argv[i]);
-        return 2;
-    }
-    return std::nullopt;
-}
-
 int exitCode(engine::SdlApplication::Result result) {
     return result == engine::SdlApplication::Result::Finished ? 0 : 1;
 }
@@ -123,14 +28,15 @@ int exitCode(engine::SdlApplication::Result result) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options options;
-    if (auto code = parse(argc, argv, options)) return *code;
+    desktop::GameOptions options;
+    if (auto code = desktop::parseGameOptions({argv + 1, argv + argc}, options)) return *code;
     engine::SdlAppConfig& config = options.config;
     if (!config.screenshotPath.empty() && config.frames == 0) {
         config.frames = options.demo ? DEFAULT_SCREENSHOT_FRAMES : LEVEL_SCREENSHOT_FRAMES;
     }
 
-    if (!desktop::openResourceFolder(!options.headless)) return 1;
+    std::optional<std::string> resources = desktop::openResourceFolder(!options.headless);
+    if (!resources) return 1;
 
     bool offscreen = options.headless;
     if (!offscreen && !engine::SdlApplication::hasDisplay()) {
@@ -143,6 +49,8 @@ int main(int argc, char** argv) {
     } else {
         auto launch = std::make_unique<PageRunLaunch>(options.level);
         launch->playOn = true;
+        launch->seed = options.seed;
+        desktop::installDesktopInput(config);
         game = std::move(launch);
     }
     engine::Application& app = *game;
@@ -150,8 +58,10 @@ int main(int argc, char** argv) {
     if (!offscreen) {
         // Message boxes open dialogs only while the window runs; headless runs write them to stderr.
         desktop::installMessageBox(desktop::RunMode::Window);
+        desktop::DesktopWindow place(config, *resources, options.sizeGiven);
         engine::SdlApplication window(config);
         result = window.run(app);
+        place.keep(window.getWindowState());
         desktop::installMessageBox(desktop::RunMode::Headless);
         if (result == engine::SdlApplication::Result::NoDisplay) {
             std::fputs("tilepop: no window could be opened; running headless\n", stderr);

@@ -189,7 +189,7 @@ void Renderer::updateClip() {
 
 AffineTransform worldToFrameForView(const View& view) {
     Rect viewport = view.getViewportRect();
-    float frameHeight = view.getFrameSize().height;
+    float frameHeight = view.getWindowSize().height;
     // designToFrame gives pixels from the bottom-left corner; flip y to count from the top.
     return {view.getScaleX(), 0, 0, -view.getScaleY(), viewport.origin.x, frameHeight - viewport.origin.y};
 }
@@ -206,7 +206,7 @@ void attachRendererToView(View& view, Renderer& renderer) {
             return;
         }
         Rect bottomUp = v.getScissorRectInPixels();
-        float top = v.getFrameSize().height - bottomUp.maxY();
+        float top = v.getWindowSize().height - bottomUp.maxY();
         r.setScissor(Rect(bottomUp.origin.x, top, bottomUp.size.width, bottomUp.size.height));
     };
     applyScissor(view);

@@ -3,7 +3,6 @@
 // and refused files.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -31,8 +30,8 @@ std::string slurp(const std::string& path) {
 
 ToolRun tmxinfo(const std::string& arguments) {
     // ctest runs the cases of this file side by side: each writes files of its own.
-    const std::string stem = testing::TempDir() + "tmxinfo_" +
-                             testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string stem =
+        testing::TempDir() + "tmxinfo_" + testing::UnitTest::GetInstance()->current_test_info()->name();
     const std::string out = stem + ".out", err = stem + ".err";
     const std::string command =
         std::string("'") + TMXINFO_EXECUTABLE + "' " + arguments + " >'" + out + "' 2>'" + err + "'";
@@ -44,7 +43,9 @@ ToolRun tmxinfo(const std::string& arguments) {
     return run;
 }
 
-std::string quoted(const std::string& path) { return "'" + path + "'"; }
+std::string quoted(const std::string& path) {
+    return "'" + path + "'";
+}
 
 TEST(Tmxinfo, PrintsSizesTileSetsLayerRowsAndProperties) {
     ToolRun run = tmxinfo(quoted(kDir + "encoding_gzip.tmx"));
@@ -108,39 +109,38 @@ TEST(Tmxinfo, PrintsInfiniteMapsOnTheBoundsOfTheirChunks) {
 TEST(Tmxinfo, PrintsObjectsOfEveryShape) {
     ToolRun run = tmxinfo(quoted(kDir + "objects.tmx"));
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_THAT(run.out, HasSubstr(
-        "objectgroup \"Shapes\": 7 objects\n"
-        "  property kind = shapes\n"
-        "  object 1 \"box\": rectangle at 10, 20, size 30 x 40, rotation 15, type Door\n"
-        "    property locked = true\n"
-        "    property x = shadowed\n"
-        "  object 2 \"oval\": ellipse at 5.5, 6.25, size 8 x 4\n"
-        "  object 3 \"spot\": point at 12, 14, type Spawn\n"
-        "  object 4 \"triangle\": polygon at 100, 50, points 0,0 10,0 10,-10.5\n"
-        "  object 5 \"path\": polyline at 0, 0, points 0,0 4,4 8,0 12,4, hidden\n"
-        "  object 6 \"flag\": tile at 64, 32, size 32 x 16, gid 10, flipped horizontal\n"
-        "  object 7 \"sign\": text at 1, 2, size 50 x 10, text \"Hello, world\"\n"
-        "objectgroup \"Empty\": 0 objects\n"));
+    EXPECT_THAT(run.out,
+                HasSubstr("objectgroup \"Shapes\": 7 objects\n"
+                          "  property kind = shapes\n"
+                          "  object 1 \"box\": rectangle at 10, 20, size 30 x 40, rotation 15, type Door\n"
+                          "    property locked = true\n"
+                          "    property x = shadowed\n"
+                          "  object 2 \"oval\": ellipse at 5.5, 6.25, size 8 x 4\n"
+                          "  object 3 \"spot\": point at 12, 14, type Spawn\n"
+                          "  object 4 \"triangle\": polygon at 100, 50, points 0,0 10,0 10,-10.5\n"
+                          "  object 5 \"path\": polyline at 0, 0, points 0,0 4,4 8,0 12,4, hidden\n"
+                          "  object 6 \"flag\": tile at 64, 32, size 32 x 16, gid 10, flipped horizontal\n"
+                          "  object 7 \"sign\": text at 1, 2, size 50 x 10, text \"Hello, world\"\n"
+                          "objectgroup \"Empty\": 0 objects\n"));
 }
 
 TEST(Tmxinfo, PrintsEveryPropertyOnOneLineAndWarnsAboutUnreadableValues) {
     ToolRun run = tmxinfo(quoted(kDir + "properties.tmx"));
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_THAT(run.out, HasSubstr(
-        "map 2 x 1 tiles, tile 32 x 16, orthogonal\n"
-        "  property aBool = true\n"
-        "  property aClass = {count: 3, open: false}\n"
-        "  property aColor = #ff102030\n"
-        "  property aFile = images/a.png\n"
-        "  property aFloat = 2.5\n"
-        "  property aString = hello\n"
-        "  property anInt = -42\n"
-        "  property anObject = 7\n"
-        "  property badInt = twelve\n"
-        "  property multiLine = line one\\nline two\n"
-        "tileset \"t\": first gid 1, 4 tiles\n"
-        "  tile 1 (gid 2)\n"
-        "    property aBool = true\n"));
+    EXPECT_THAT(run.out, HasSubstr("map 2 x 1 tiles, tile 32 x 16, orthogonal\n"
+                                   "  property aBool = true\n"
+                                   "  property aClass = {count: 3, open: false}\n"
+                                   "  property aColor = #ff102030\n"
+                                   "  property aFile = images/a.png\n"
+                                   "  property aFloat = 2.5\n"
+                                   "  property aString = hello\n"
+                                   "  property anInt = -42\n"
+                                   "  property anObject = 7\n"
+                                   "  property badInt = twelve\n"
+                                   "  property multiLine = line one\\nline two\n"
+                                   "tileset \"t\": first gid 1, 4 tiles\n"
+                                   "  tile 1 (gid 2)\n"
+                                   "    property aBool = true\n"));
     EXPECT_THAT(run.err, HasSubstr("tmxinfo: warning: "));
     EXPECT_THAT(run.err, HasSubstr("property \"badInt\" of type int has the value \"twelve\"; kept as text"));
 }
@@ -165,6 +165,20 @@ TEST(Tmxinfo, WrongCommandLineExitsWithTwo) {
     ToolRun run = tmxinfo("");
     EXPECT_EQ(run.status, 2);
     EXPECT_THAT(run.err, HasSubstr("usage: tmxinfo FILE.tmx"));
+}
+
+TEST(Tmxinfo, ReadsItsCommandLineTheGnuWay) {
+    ToolRun help = tmxinfo("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_THAT(help.out, HasSubstr("Usage: tmxinfo [OPTION]... FILE.tmx"));
+    ToolRun version = tmxinfo("-V");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_THAT(version.out, testing::MatchesRegex("tmxinfo [0-9.]+\nLicence: .+\n"));
+    ToolRun unknown = tmxinfo("--bogus x.tmx");
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_THAT(unknown.err, HasSubstr("tmxinfo: unrecognized option '--bogus'\nTry 'tmxinfo --help'"));
+    ToolRun two = tmxinfo("a.tmx b.tmx");
+    EXPECT_EQ(two.status, 2);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <optional>
 
+#include "framework/util/CommandLine.h"
 #include "tools/play/GameRun.h"
 #include "tools/play/PlayHarness.h"
 #include "tools/play/TapRecording.h"
@@ -19,45 +20,49 @@ struct PlayOptions {
     std::string record, replay;
 };
 
-// A decimal number in [low, high] filling the whole word.
-std::optional<long long> numberIn(const std::string& word, long long low, long long high) {
-    if (word.empty() || word.size() > 12 || word.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    const long long value = std::stoll(word);
-    if (value < low || value > high) return std::nullopt;
-    return value;
-}
-
-// Fills options from the words; a message on stderr and false for a wrong command line.
+// Fills options from the words, read the GNU way (--seed=5 or --seed 5); a message on stderr and false
+// for a wrong command line.
 bool parse(const std::vector<std::string>& args, PlayOptions& options) {
-    for (std::size_t i = 0; i < args.size(); i += 2) {
-        const std::string& flag = args[i];
-        if (i + 1 >= args.size()) {
-            std::cerr << "leveltool play: " << flag << " needs a value\n";
-            return false;
-        }
-        const std::string& value = args[i + 1];
+    cmdline::CommandLine line("leveltool play", {{"level", 'l', true},
+                                                 {"file", 0, true},
+                                                 {"seed", 's', true},
+                                                 {"strategy", 0, true},
+                                                 {"games", 'g', true},
+                                                 {"turns", 't', true},
+                                                 {"record", 0, true},
+                                                 {"replay", 0, true}});
+    if (!line.parse(args)) {
+        std::cerr << "leveltool play: " << line.error() << '\n';
+        return false;
+    }
+    if (!line.operands().empty()) {
+        std::cerr << "leveltool play: unexpected argument '" << line.operands().front() << "'\n";
+        return false;
+    }
+    for (const cmdline::ParsedOption& option : line.options()) {
+        const std::string& flag = option.name;
+        const std::string& value = option.value;
         std::optional<long long> number;
-        if (flag == "--level" && (number = numberIn(value, 1, 150))) {
+        if (flag == "level" && (number = cmdline::integerIn(value, 1, 150))) {
             options.spec.source = play::LevelSource::number(static_cast<int>(*number));
             options.haveLevel = true;
-        } else if (flag == "--file") {
+        } else if (flag == "file") {
             options.spec.source = play::LevelSource::path(value);
             options.haveLevel = true;
-        } else if (flag == "--seed" && (number = numberIn(value, 0, 0xffffffffLL))) {
+        } else if (flag == "seed" && (number = cmdline::integerIn(value, 0, 0xffffffffLL))) {
             options.spec.seed = static_cast<std::uint32_t>(*number);
-        } else if (flag == "--strategy" && play::parseStrategy(value)) {
+        } else if (flag == "strategy" && play::parseStrategy(value)) {
             options.spec.strategy = *play::parseStrategy(value);
-        } else if (flag == "--games" && (number = numberIn(value, 1, 100000))) {
+        } else if (flag == "games" && (number = cmdline::integerIn(value, 1, 100000))) {
             options.games = static_cast<int>(*number);
-        } else if (flag == "--turns" && (number = numberIn(value, 0, 1000000))) {
+        } else if (flag == "turns" && (number = cmdline::integerIn(value, 0, 1000000))) {
             options.spec.turnCap = static_cast<int>(*number);
-        } else if (flag == "--record") {
+        } else if (flag == "record") {
             options.record = value;
-        } else if (flag == "--replay") {
+        } else if (flag == "replay") {
             options.replay = value;
         } else {
-            std::cerr << "leveltool play: bad option " << flag << ' ' << value << '\n';
+            std::cerr << "leveltool play: invalid value for --" << flag << ": '" << value << "'\n";
             return false;
         }
     }
@@ -73,7 +78,8 @@ int playCommand(const std::vector<std::string>& args) {
     if (!parse(args, options)) {
         std::cerr << "usage: leveltool play --level N|--file F [--seed S] [--strategy "
                      "random|largest|greedy|reference]"
-                     " [--games G] [--turns T] [--record FILE] | play --replay FILE\n";
+                     " [--games G] [--turns T] [--record FILE] | play --replay FILE\n"
+                     "Try 'leveltool --help' for more information.\n";
         return 2;
     }
     std::vector<play::RecordedGame> replays;

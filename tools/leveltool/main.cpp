@@ -7,13 +7,16 @@
 //   leveltool play ...              levels played by the bot, one JSON line per game (LevelPlay.h)
 //   leveltool balance ...           every level played with N seeds: a CSV and a chart (LevelBalance.h)
 //   leveltool import FILE.tmx ...   a level edited in Tiled written back into levels.json (LevelImport.h)
+//   leveltool -h|--help, -V|--version
 // A file named "TiledMap<N>.tmx" is level N, whose tutorial needs are checked too. Problems go to stdout,
-// one line each; the validation ends with "N passed, M failed". Exit status: 0 when every level is
-// sound, 1 when one is not, 2 for a wrong command line.
+// one line each; the validation ends with "N passed, M failed". Options are read the GNU way
+// (--all=DIR as well as --all DIR). Exit status: 0 when every level is sound, 1 when one is not, 2 for a
+// wrong command line.
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,7 @@
 #include "Classes/PageData.h"
 #include "engine/base/Ref.h"
 #include "engine/services/FileUtils.h"
+#include "framework/util/CommandLine.h"
 #include "framework/vv.h"
 #include "tools/leveltool/LevelBalance.h"
 #include "tools/leveltool/LevelCheck.h"
@@ -120,33 +124,84 @@ int render(const std::string& what, const std::string& out) {
     return 0;
 }
 
-int usage() {
-    std::cerr << "usage: leveltool validate FILE | validate --all DIR | print FILE | render FILE|N OUT.png | "
-                 "play ... | balance ... | import FILE.tmx ...\n";
-    return 2;
+constexpr const char* kUsage =
+    "Usage: leveltool validate FILE | validate --all DIR | print FILE | render FILE|N OUT.png | play ... |\n"
+    "       balance ... | import FILE.tmx ...\n"
+    "Checks and shows level files as the game reads them.\n"
+    "\n"
+    "  validate FILE          the level's rules; ends with \"N passed, M failed\"\n"
+    "  validate --all=DIR     every TiledMap<N>.tmx in DIR, and that levels 1-150 are all there\n"
+    "  print FILE             the level as the game reads it, as text\n"
+    "  render FILE|N OUT.png  the level's first board drawn by the level screen\n"
+    "  play --level=N|--file=F [--seed=S] [--strategy=random|largest|greedy] [--games=G] [--turns=T]\n"
+    "       [--record=FILE]   levels played by the bot, one JSON line per game\n"
+    "  play --replay=FILE     recorded games played again (--strategy also takes reference)\n"
+    "  balance ...            every level played with N seeds: a CSV and a chart of win rate by level\n"
+    "  import FILE.tmx ...    a level edited in Tiled written back into levels.json\n"
+    "  -h, --help             display this help and exit\n"
+    "  -V, --version          output version information and exit\n"
+    "\n"
+    "Exit status: 0 when every level is sound, 1 when one is not, 2 for a wrong command line.\n";
+
+// One command's words read the GNU way; nothing when they are wrong (the message already printed).
+std::optional<cmdline::CommandLine> commandLine(const std::string& command,
+                                                std::vector<cmdline::OptionSpec> specs,
+                                                const std::vector<std::string>& words, std::size_t operands) {
+    cmdline::CommandLine line("leveltool " + command, std::move(specs));
+    if (!line.parse(words)) {
+        line.fail();
+        return std::nullopt;
+    }
+    if (line.operands().size() != operands && line.options().empty()) {
+        line.fail("needs " + std::to_string(operands) + " operand" + (operands == 1 ? "" : "s"));
+        return std::nullopt;
+    }
+    return line;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 3 && args[0] == "validate" && args[1] == "--all") return validateAll(args[2]);
-    if (args.size() == 2 && args[0] == "validate") {
-        const bool sound = validateFile(args[1]);
+    const std::string command = args.empty() ? "" : args[0];
+    const std::vector<std::string> words(args.begin() + (args.empty() ? 0 : 1), args.end());
+    if (command == "-h" || command == "--help") {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (command == "-V" || command == "--version") {
+        std::cout << "leveltool " << TOOLS_VERSION << "\nLicence: " << TOOLS_LICENCE << '\n';
+        return 0;
+    }
+    if (command == "validate") {
+        auto line = commandLine(command, {{"all", 'a', true}}, words, 1);
+        if (!line) return 2;
+        if (!line->options().empty()) {
+            if (!line->operands().empty() || line->options().size() != 1)
+                return line->fail("give --all=DIR alone, or one FILE");
+            return validateAll(line->options().front().value);
+        }
+        const bool sound = validateFile(line->operands().front());
         std::cout << (sound ? "1 passed, 0 failed\n" : "0 passed, 1 failed\n");
         return sound ? 0 : 1;
     }
-    if (args.size() == 2 && args[0] == "print") {
-        ReadLevel read(args[1]);
+    if (command == "print") {
+        auto line = commandLine(command, {}, words, 1);
+        if (!line) return 2;
+        ReadLevel read(line->operands().front());
         for (const std::string& box : read.boxes) std::cerr << "leveltool: message box: " << box << '\n';
         if (read.level.tileMap) std::cout << leveltool::levelText(read.level);
         engine::AutoreleasePool::current().drain();
         return read.level.tileMap ? 0 : 1;
     }
-    if (args.size() == 3 && args[0] == "render") return render(args[1], args[2]);
-    if (!args.empty() && args[0] == "play") return leveltool::playCommand({args.begin() + 1, args.end()});
-    if (!args.empty() && args[0] == "import") return leveltool::importCommand({args.begin() + 1, args.end()});
-    if (!args.empty() && args[0] == "balance")
-        return leveltool::balanceCommand({args.begin() + 1, args.end()});
-    return usage();
+    if (command == "render") {
+        auto line = commandLine(command, {}, words, 2);
+        if (!line) return 2;
+        return render(line->operands()[0], line->operands()[1]);
+    }
+    if (command == "play") return leveltool::playCommand(words);
+    if (command == "import") return leveltool::importCommand(words);
+    if (command == "balance") return leveltool::balanceCommand(words);
+    cmdline::CommandLine line("leveltool", {});
+    return line.fail(command.empty() ? "missing command" : "unknown command '" + command + "'");
 }

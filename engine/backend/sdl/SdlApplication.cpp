@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/SdlApplication.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,6 +25,22 @@ namespace {
 
 constexpr unsigned DEFAULT_OFFSCREEN_FRAMES = 60;
 constexpr double LONGEST_FRAME = 0.25;  // seconds; a stall (window drag, debugger) counts as this much
+constexpr Color4B BACKDROP_DIMMING{0, 0, 0, 200};  // over the copy of the frame that fills the window
+
+// Around a frame that does not fill the window: the scene scaled to cover the window, dimmed.
+void drawBackdrop(Renderer& renderer, Scene& scene, const View& view) {
+    const Size window = view.getWindowSize();
+    const Rect viewport = view.getViewportRect();
+    if (viewport.size.width >= window.width - 0.5f && viewport.size.height >= window.height - 0.5f) return;
+    const Rect cover = view.getCoverRect();
+    const float scale = cover.size.width / view.getDesignResolutionSize().width;
+    renderer.setWorldToFrame({scale, 0, 0, -scale, cover.origin.x, window.height - cover.origin.y});
+    scene.visit(renderer, AffineTransform::identity());
+    renderer.setWorldToFrame({1, 0, 0, -1, 0, window.height});
+    renderer.drawRect({0, 0, window.width, window.height}, BACKDROP_DIMMING, AffineTransform::identity(),
+                      BlendMode::Alpha);
+    renderer.setWorldToFrame(worldToFrameForView(view));
+}
 
 // The director's view for a frame of this size, the renderer following it, and the draw hook.
 // `capture` (when set) receives the pixels of frames drawn while *captureNext is true.
@@ -31,6 +48,7 @@ void connectDirector(const SdlAppConfig& config, SdlRenderer& renderer, Image* c
     Director* director = Director::getInstance();
     Size frame = renderer.getFrameSize();
     View* view = View::create(config.title, frame);
+    view->setShowsWholeDesign(true);
     view->setDesignResolutionSize(config.designSize.width, config.designSize.height,
                                   ResolutionPolicy::NoBorder);
     director->setView(view);
@@ -39,6 +57,8 @@ void connectDirector(const SdlAppConfig& config, SdlRenderer& renderer, Image* c
     Color4B clear = config.clearColor;
     director->setDrawHook([&renderer, clear, capture, captureNext](Scene* scene) {
         renderer.beginFrame(clear);
+        const View* shown = Director::getInstance()->getView();
+        if (scene && shown) drawBackdrop(renderer, *scene, *shown);
         if (scene) scene->visit(renderer, AffineTransform::identity());
         if (capture && captureNext && *captureNext) *capture = renderer.readPixels();
         renderer.endFrame();
@@ -71,6 +91,50 @@ void fitToScreen(int& width, int& height) {
     double scale = std::min({1.0, 0.95 * usable.w / width, 0.95 * usable.h / height});
     width = std::max(1, static_cast<int>(width * scale));
     height = std::max(1, static_cast<int>(height * scale));
+}
+
+// A saved position is used only while the window's centre lies on a display (a screen since removed
+// would hide the window).
+bool onSomeDisplay(int x, int y, int width, int height) {
+    SDL_Point centre{x + width / 2, y + height / 2};
+    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(display, &bounds) == 0 && SDL_PointInRect(&centre, &bounds)) return true;
+    }
+    return false;
+}
+
+void setWindowIcon(SDL_Window* window, const std::string& path) {
+    if (path.empty()) return;
+    SDL_Surface* icon = IMG_Load(path.c_str());
+    if (!icon) {
+        logMessage("no window icon: %s", IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+Key keyOf(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        default:
+            return Key::Other;
+    }
 }
 
 }  // namespace
@@ -125,8 +189,13 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
     } videoGuard;
     int width = config_.width, height = config_.height;
     fitToScreen(width, height);
+    int left = SDL_WINDOWPOS_CENTERED, top = SDL_WINDOWPOS_CENTERED;
+    if (config_.x && config_.y && onSomeDisplay(*config_.x, *config_.y, width, height)) {
+        left = *config_.x;
+        top = *config_.y;
+    }
     std::unique_ptr<SDL_Window, void (*)(SDL_Window*)> window(
-        SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        SDL_CreateWindow(config_.title.c_str(), left, top, width, height,
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI),
         SDL_DestroyWindow);
     if (!window) {
@@ -135,6 +204,30 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
     }
     auto renderer = SdlRenderer::createForWindow(window.get(), config_.vsync);
     if (!renderer) return Result::NoDisplay;
+    setWindowIcon(window.get(), config_.iconPath);
+    WindowState state{left, top, width, height, false};
+    auto noteWindowedPlace = [&] {
+        if (SDL_GetWindowFlags(window.get()) &
+            (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
+            return;
+        SDL_GetWindowPosition(window.get(), &state.x, &state.y);
+        SDL_GetWindowSize(window.get(), &state.width, &state.height);
+    };
+    noteWindowedPlace();
+    // Leaving fullscreen puts the window back where it was (a desktop without a window manager would
+    // leave it at the screen's size).
+    auto toggleFullscreen = [&] {
+        state.fullscreen = !state.fullscreen;
+        if (state.fullscreen) noteWindowedPlace();
+        SDL_SetWindowFullscreen(window.get(), state.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (!state.fullscreen) {
+            SDL_SetWindowSize(window.get(), state.width, state.height);
+            SDL_SetWindowPosition(window.get(), state.x, state.y);
+        }
+    };
+    // Starting in fullscreen takes the same way as the key, after the renderer exists, so that the
+    // frame is mapped from the size change like any other.
+    if (config_.fullscreen) toggleFullscreen();
 
     Image capture;
     bool captureNext = false;
@@ -148,6 +241,7 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
     View* view = director->getView();
     auto mapFrame = [&] {
         if (!view) return;
+        view->setShowsWholeDesign(true);
         view->setFrameSize(renderer->getFrameSize());
         attachRendererToView(*view, *renderer);
     };
@@ -156,14 +250,17 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
     RefPtr<Touch> touch(new Touch);
     touch->release();  // the RefPtr holds the only reference
     bool touching = false;
-    auto sendTouch = [&](EventTouch::Phase phase, int x, int y) {
-        if (!view) return;
+    auto designPoint = [&](int x, int y) {
         // Mouse positions are in window points; the frame may have more pixels (high-DPI screens).
         int windowW = 1, windowH = 1;
         SDL_GetWindowSize(window.get(), &windowW, &windowH);
         Size frame = renderer->getFrameSize();
         Vec2 pixel(x * frame.width / std::max(1, windowW), y * frame.height / std::max(1, windowH));
-        touch->setTouchInfo(0, view->frameToDesign(pixel), phase == EventTouch::Phase::Began);
+        return view->frameToDesign(pixel);
+    };
+    auto sendTouch = [&](EventTouch::Phase phase, int x, int y) {
+        if (!view) return;
+        touch->setTouchInfo(0, designPoint(x, y), phase == EventTouch::Phase::Began);
         director->getEventDispatcher()->dispatchTouch(phase, touch.get());
     };
     auto cancelTouch = [&] {
@@ -193,10 +290,32 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
                 case SDL_QUIT:
                     quit = true;
                     break;
+                case SDL_KEYDOWN:
+                case SDL_KEYUP: {
+                    const SDL_Keysym& key = event.key.keysym;
+                    const bool down = event.type == SDL_KEYDOWN;
+                    const bool alt = (key.mod & KMOD_ALT) != 0, ctrl = (key.mod & KMOD_CTRL) != 0;
+                    if (down && !event.key.repeat &&
+                        (key.sym == SDLK_F11 || (alt && key.sym == SDLK_RETURN))) {
+                        toggleFullscreen();
+                    } else if (down && ctrl && key.sym == SDLK_q) {
+                        quit = true;
+                    } else if (!alt && !ctrl && config_.onKey) {
+                        config_.onKey({keyOf(key.sym), down, event.key.repeat != 0});
+                    }
+                    break;
+                }
                 case SDL_WINDOWEVENT:
                     switch (event.window.event) {
                         case SDL_WINDOWEVENT_SIZE_CHANGED:
                             mapFrame();
+                            noteWindowedPlace();
+                            break;
+                        case SDL_WINDOWEVENT_MOVED:
+                            noteWindowedPlace();
+                            break;
+                        case SDL_WINDOWEVENT_LEAVE:
+                            if (config_.onPointer) config_.onPointer(std::nullopt);
                             break;
                         case SDL_WINDOWEVENT_MINIMIZED:
                             minimised = true;
@@ -219,11 +338,16 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
                 case SDL_MOUSEBUTTONDOWN:
                     if (event.button.button == SDL_BUTTON_LEFT && !touching) {
                         touching = true;
+                        if (config_.onPointer) config_.onPointer(std::nullopt);
                         sendTouch(EventTouch::Phase::Began, event.button.x, event.button.y);
                     }
                     break;
                 case SDL_MOUSEMOTION:
-                    if (touching) sendTouch(EventTouch::Phase::Moved, event.motion.x, event.motion.y);
+                    if (touching) {
+                        sendTouch(EventTouch::Phase::Moved, event.motion.x, event.motion.y);
+                    } else if (config_.onPointer && view) {
+                        config_.onPointer(designPoint(event.motion.x, event.motion.y));
+                    }
                     break;
                 case SDL_MOUSEBUTTONUP:
                     if (event.button.button == SDL_BUTTON_LEFT && touching) {
@@ -256,6 +380,8 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
         }
     }
     cancelTouch();
+    if (config_.onQuit) config_.onQuit();
+    windowState_ = state;
     disconnectDirector();
     if (!config_.screenshotPath.empty() && !writeScreenshot(capture, config_.screenshotPath)) {
         return Result::ScreenshotFailed;

@@ -6,6 +6,10 @@
 // and maps the new frame; the left mouse button is the one touch, taken through the view's
 // frameToDesign; focus loss or minimising calls the application's background handler and focus or
 // restoring its foreground handler, once per change; closing the window ends the director and quits.
+// The window shows the whole design area at any shape (View's whole-design mode): centred, the rest of
+// the window filled by a dimmed copy of the frame scaled to cover it. F11 and Alt+Enter toggle desktop
+// fullscreen; Ctrl+Q calls onQuit and quits; other keys go to onKey, and the pointer's design point
+// while no button is held to onPointer. The window's last place and size are kept for getWindowState.
 // Offscreen mode: the software renderer on a surface, no display or video driver needed; frames run
 // at a fixed step through HeadlessApplication. In both modes a screenshot (PNG) of the last frame can
 // be written after the given number of frames.
@@ -14,6 +18,8 @@
 // view and draw hook. Main thread only; one instance at a time.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/base/Color.h"
@@ -22,6 +28,21 @@
 namespace engine {
 
 class Application;
+
+// A key press of the window, in the engine's own terms.
+enum class Key { Up, Down, Left, Right, Enter, Space, Escape, Other };
+struct KeyPress {
+    Key key = Key::Other;
+    bool down = true;     // false: released
+    bool repeat = false;  // a key held down repeating
+};
+
+// Where the window was and whether it was fullscreen (the windowed place and size either way).
+struct WindowState {
+    int x = 0, y = 0;
+    int width = 0, height = 0;  // points
+    bool fullscreen = false;
+};
 
 struct SdlAppConfig {
     std::string title = "tilepop";
@@ -32,6 +53,13 @@ struct SdlAppConfig {
     std::string screenshotPath;  // written after the last frame when not empty
     bool vsync = true;
     Color4B clearColor{0, 0, 0, 255};
+    // Window mode only.
+    std::optional<int> x, y;  // the window's position; unset: centred
+    bool fullscreen = false;  // start in desktop fullscreen
+    std::string iconPath;     // a PNG for the window's icon; empty or unreadable: none
+    std::function<void(const KeyPress&)> onKey;
+    std::function<void(std::optional<Vec2>)> onPointer;  // design point; nullopt when it left the window
+    std::function<void()> onQuit;                        // before Ctrl+Q or closing the window quits
 };
 
 class SdlApplication {
@@ -49,6 +77,8 @@ public:
     // True when the environment names a display (DISPLAY or WAYLAND_DISPLAY).
     static bool hasDisplay();
     unsigned getFramesRun() const { return framesRun_; }
+    // The window's state when run() returned (window mode; unset otherwise).
+    const std::optional<WindowState>& getWindowState() const { return windowState_; }
 
 private:
     Result runWindow(Application& app);
@@ -56,6 +86,7 @@ private:
 
     SdlAppConfig config_;
     unsigned framesRun_ = 0;
+    std::optional<WindowState> windowState_;
 };
 
 }  // namespace engine
