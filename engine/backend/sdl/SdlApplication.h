@@ -3,9 +3,10 @@
 // Window mode: a window of the configured size (shrunk to fit the screen's usable area, keeping its
 // shape), drawn with vsync when the renderer offers it and paced to the director's animation
 // interval otherwise; resizing keeps the design resolution (the view's policy, no-border by default)
-// and maps the new frame; the left mouse button is the one touch, taken through the view's
-// frameToDesign; focus loss or minimising calls the application's background handler and focus or
-// restoring its foreground handler, once per change; closing the window ends the director and quits.
+// and maps the new frame; the left mouse button is finger 0, taken through the view's frameToDesign,
+// and the wheel drags, or with Ctrl pinches, through fingers of its own (WheelGestures.h); focus loss
+// or minimising calls the application's background handler and focus or restoring its foreground
+// handler, once per change; closing the window ends the director and quits.
 // Offscreen mode: the software renderer on a surface, no display or video driver needed; frames run
 // at a fixed step through HeadlessApplication. In both modes a screenshot (PNG) of the last frame can
 // be written after the given number of frames.
