@@ -29,7 +29,7 @@ void printHelp() {
         "  --version          show the version\n"
         "  --headless         run offscreen, without a window (the default when there is no display)\n"
         "  --frames N         run N frames, then quit (offscreen default: 60)\n"
-        "  --level N          play from level N (1-150); without it, from the player's current level\n"
+        "  --level N          play level N (1-150); without it, the game opens on the level map\n"
         "  --demo             show the widget demo instead of the game\n"
         "  --screenshot FILE  write the last frame as a PNG file (runs 60 frames, 300 with --level, unless\n"
         "                     --frames says)\n"
@@ -147,6 +147,7 @@ int main(int argc, char** argv) {
     } else {
         auto launch = std::make_unique<PageRunLaunch>(options.level);
         launch->playOn = true;
+        launch->withMap = true;
         game = std::move(launch);
     }
     engine::Application& app = *game;
