@@ -281,13 +281,16 @@ engine::Rect VVScrollView::getViewRect() const {
     return engine::Rect(origin.x, origin.y, size.width * sx, size.height * sy);
 }
 
-bool VVScrollView::isNodeVisible(const Node* node) const {
-    if (!node || !container_) return false;
+engine::Rect VVScrollView::shownContentRect() const {
     const Vec2 offset = getInnerContentOffset();
     const float zoom = getZoomScale();
     const Size size = getContentSize();
-    const engine::Rect shown(-offset.x / zoom, -offset.y / zoom, size.width / zoom, size.height / zoom);
-    return shown.intersects(node->getBoundingBox());
+    return engine::Rect(-offset.x / zoom, -offset.y / zoom, size.width / zoom, size.height / zoom);
+}
+
+bool VVScrollView::isNodeVisible(const Node* node) const {
+    if (!node || !container_) return false;
+    return shownContentRect().intersects(node->getBoundingBox());
 }
 
 void VVScrollView::pause(engine::Ref*) {
@@ -315,6 +318,20 @@ void VVScrollView::visit(engine::Renderer& renderer, const engine::AffineTransfo
         (parentTransform * getNodeToParentTransform()).applyToRect(engine::Rect(Vec2(), getContentSize()));
     VVScissorBox* scissor = VVScissorBox::getInstance();
     scissor->pushBox(box.origin.x, box.origin.y, box.size.width, box.size.height);
+    // What the clip would cut away entirely is not drawn at all: children of the content wholly
+    // outside the view, by more than a margin for what they draw beyond their box (effects, sway),
+    // are hidden for the drawing and shown again after it.
+    if (container_) {
+        const engine::Rect shown = shownContentRect();
+        const engine::Rect kept(shown.origin.x - kCullMargin, shown.origin.y - kCullMargin,
+                                shown.size.width + 2 * kCullMargin, shown.size.height + 2 * kCullMargin);
+        for (Node* child : container_->getChildren()) {
+            if (child->isVisible() && !kept.intersects(child->getBoundingBox())) culled_.push_back(child);
+        }
+        for (Node* child : culled_) child->setVisible(false);
+    }
     engine::Layer::visit(renderer, parentTransform);
+    for (Node* child : culled_) child->setVisible(true);
+    culled_.clear();
     scissor->popBox();
 }

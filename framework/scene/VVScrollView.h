@@ -13,7 +13,9 @@
 //   content follows at 35 %; a released drag glides on, its step shrinking 5 % a frame, until both
 //   components are at most 1 point or it reaches the bounds, then the container relocates in 0.15 s.
 //   Two fingers pinch: the zoom follows their distance measured in the container's space.
-//   Drawing: cut to the view rectangle through the scissor stack (VVScissorBox) while clipping is on.
+//   Drawing: cut to the view rectangle through the scissor stack (VVScissorBox) while clipping is on;
+//   children of the container lying wholly outside the view (by more than kCullMargin) are then not
+//   drawn at all, which keeps a tall map's frame to the part on screen.
 //
 // Buttons (VVMenu) inside find the view as their VVMenuScrollHost and hand a drag of more than 60
 // units over to its listener. An animated scroll is a move of the container; setting the offset
@@ -46,6 +48,7 @@ public:
     static constexpr float kRelocateSeconds = 0.15f;
     static constexpr float kInsetRatio = 0.2f;  // of the view size, beyond each edge when bounceable
     static constexpr std::size_t kTouchCapacity = 15;
+    static constexpr float kCullMargin = 100;  // content points around the view still drawn
 
     // A view of 200 x 200 points, or of the given size; autoreleased.
     static VVScrollView* create();
@@ -141,6 +144,8 @@ protected:
 
 private:
     void deaccelerateScrolling(float dt);
+    // The part of the content in view, in the container's space.
+    engine::Rect shownContentRect() const;
     bool isTracked(const engine::Touch* touch) const;
     float touchDistanceInContainer() const;
     engine::Vec2 touchMidpointInView() const;
@@ -155,4 +160,5 @@ private:
     std::vector<engine::RefPtr<engine::Touch>> touches_;
     engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener_;
     VVRectHintSlot rectHint_;
+    std::vector<engine::Node*> culled_;  // during drawing only: the children hidden for it
 };

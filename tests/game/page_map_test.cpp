@@ -23,16 +23,8 @@ protected:
         stage(1);
         return map();
     }
-    PageMap* map() const {
-        auto* scene = engine::Director::getInstance()->getRunningScene();
-        return scene && !scene->getChildren().empty() ? dynamic_cast<PageMap*>(scene->getChildren().front())
-                                                      : nullptr;
-    }
-    PageRun* level() const {
-        auto* scene = engine::Director::getInstance()->getRunningScene();
-        return scene && !scene->getChildren().empty() ? dynamic_cast<PageRun*>(scene->getChildren().front())
-                                                      : nullptr;
-    }
+    static PageMap* map() { return page_run_test::runningPage<PageMap>(); }
+    static PageRun* level() { return page_run_test::runningPage<PageRun>(); }
     static Node* content(PageMap* page) { return page->scrollView->getContainer(); }
     static VVMenu* button(PageMap* page, int level) {
         return dynamic_cast<VVMenu*>(content(page)->getChildByTag(level));

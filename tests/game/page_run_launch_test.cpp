@@ -15,15 +15,22 @@ using board_file::Board;
 
 class Launch : public page_run_test::LevelScreen {
 protected:
-    PageMap* runningMap() const {
-        auto* scene = engine::Director::getInstance()->getRunningScene();
-        return scene && !scene->getChildren().empty() ? dynamic_cast<PageMap*>(scene->getChildren().front())
-                                                      : nullptr;
+    static PageMap* runningMap() { return page_run_test::runningPage<PageMap>(); }
+    static PageRun* running() { return page_run_test::runningPage<PageRun>(); }
+    // Frames until the victory popup's next button shows; the button, or null when it never does.
+    engine::Node* untilNextButton(PageRun* page) {
+        engine::Node* next = nullptr;
+        const bool shown = headless_->runUntil(
+            [&] {
+                engine::Node* popup = page->getChildByTag(PageRun::kPopupTag);
+                next = popup ? popup->getChildByTag(8) : nullptr;
+                return next && next->isVisible();
+            },
+            1500);
+        return shown ? next : nullptr;
     }
-    PageRun* running() const {
-        auto* scene = engine::Director::getInstance()->getRunningScene();
-        return scene && !scene->getChildren().empty() ? dynamic_cast<PageRun*>(scene->getChildren().front())
-                                                      : nullptr;
+    void tapNode(engine::Node* node) {
+        headless_->tap(node->getParent()->convertToWorldSpace(node->getPosition()));
     }
     TempDirectory dir_;
 };
@@ -57,16 +64,10 @@ TEST_F(Launch, AnEndedLevelLeadsOnAfterThePause) {
         unsigned ended = headless_->getFramesRun();
         if (c.outcome == PageRun::Outcome::Won) {
             // The level stays through the bonus and the popup until a leaving button is pressed.
-            engine::Node* next = nullptr;
-            ASSERT_TRUE(headless_->runUntil(
-                [&] {
-                    engine::Node* popup = first->getChildByTag(PageRun::kPopupTag);
-                    next = popup ? popup->getChildByTag(8) : nullptr;
-                    return next && next->isVisible();
-                },
-                1200));
+            engine::Node* next = untilNextButton(first);
+            ASSERT_NE(next, nullptr);
             EXPECT_EQ(running(), first);
-            headless_->tap(next->getParent()->convertToWorldSpace(next->getPosition()));
+            tapNode(next);
             ASSERT_TRUE(
                 headless_->runUntil([first] { return first->outcome == PageRun::Outcome::Left; }, 10));
             EXPECT_EQ(PageData::getInstance()->currentLevel, 2);
@@ -116,15 +117,9 @@ TEST_F(Launch, WithTheMapTheGameOpensOnItAndAnEndedLevelComesBackToIt) {
         ASSERT_TRUE(untilInputOpen(first));
         tapCell(first, PageRun::ColandRowChangeTag(2, 0));
         if (c.avatarLands) {
-            engine::Node* next = nullptr;
-            ASSERT_TRUE(headless_->runUntil(
-                [&] {
-                    engine::Node* popup = first->getChildByTag(PageRun::kPopupTag);
-                    next = popup ? popup->getChildByTag(8) : nullptr;
-                    return next && next->isVisible();
-                },
-                1500));
-            headless_->tap(next->getParent()->convertToWorldSpace(next->getPosition()));
+            engine::Node* next = untilNextButton(first);
+            ASSERT_NE(next, nullptr);
+            tapNode(next);
         }
         ASSERT_TRUE(headless_->runUntil([&] { return runningMap() != nullptr; }, 600));
         PageMap* map = runningMap();
