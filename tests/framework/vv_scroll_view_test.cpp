@@ -343,4 +343,27 @@ TEST_F(ScrollView, DrawingIsCutToTheViewAndANestedClipToTheOverlap) {
     EXPECT_EQ(VVScissorBox::getInstance()->getBoxCount(), 0u);
 }
 
+TEST_F(ScrollView, ContentFarOutsideTheViewIsNotDrawnAndStaysVisible) {
+    VVScrollView* view = stageView(4 * HEIGHT);
+    std::vector<Node*> boxes;
+    for (float y : {3.5f * HEIGHT, 3.5f * HEIGHT - 640 - 90, 0.5f * HEIGHT}) {  // in view, near it, far
+        engine::Sprite* sprite = box({100, 100}, {255, 0, 0});
+        sprite->setPosition(360, y);
+        view->addChild(sprite);
+        boxes.push_back(sprite);
+    }
+    director_->mainLoop(0);
+    const unsigned withFar = renderer_->getFrameStats().drawCalls;
+    boxes[2]->setVisible(false);
+    director_->mainLoop(0);
+    EXPECT_EQ(renderer_->getFrameStats().drawCalls, withFar) << "the far box cost no draw";
+    boxes[1]->setVisible(false);
+    director_->mainLoop(0);
+    EXPECT_LT(renderer_->getFrameStats().drawCalls, withFar) << "the box within the margin is drawn";
+    boxes[1]->setVisible(true);
+    boxes[2]->setVisible(true);
+    director_->mainLoop(0);
+    for (Node* node : boxes) EXPECT_TRUE(node->isVisible());
+}
+
 }  // namespace
