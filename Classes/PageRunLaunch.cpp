@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Classes/PageData.h"
+#include "Classes/PageMap.h"
 #include "Classes/PageRun.h"
 #include "engine/director/Director.h"
 #include "framework/vv.h"
@@ -28,7 +29,8 @@ bool PageRunLaunch::applicationDidFinishLaunching() {
     if (level_ > 0) data->currentLevel = level_;
     if (data->currentLevel < 1 || data->currentLevel > PageData::kLevelCount) data->currentLevel = 1;
     if (seed) vv_randSeed(*seed);
-    VVScene* scene = openCurrentLevel(levelFile_);
+    VVScene* scene =
+        withMap && level_ == 0 && levelFile_.empty() ? PageMap::createScene() : openCurrentLevel(levelFile_);
     if (!scene) return false;
     director->runWithScene(scene);
     if (playOn) {
@@ -63,6 +65,13 @@ void PageRunLaunch::watchOutcome() {
     }
     endedFor_ = 0;
     PageData* data = PageData::getInstance();
+    if (withMap) {
+        // A lost level comes back to the map as a plain return (the defeat screen would say so).
+        if (page->outcome == PageRun::Outcome::Lost) data->mapArrival = data->arriveBack;
+        data->movesUsed = data->secondsUsed = data->score = 0;
+        if (VVScene* map = PageMap::createScene()) vv_sceneReplace(map, false);
+        return;
+    }
     if (page->outcome == PageRun::Outcome::Left) {
         // The popup has already raised currentLevel for the next level; the other arrivals replay the
         // level (there is no map to go back to), and past the last level the last one opens again.

@@ -30,8 +30,8 @@
 #include "framework/core/IniCache.h"
 #include "framework/core/IniParser.h"
 #include "framework/core/IniValues.h"
-#include "framework/core/VVPlayer.h"
 #include "framework/core/Startup.h"
+#include "framework/core/VVPlayer.h"
 
 // Random numbers, storage and codecs.
 #include "framework/core/Base64.h"
@@ -51,10 +51,13 @@
 #include "framework/scene/SceneFunctions.h"
 #include "framework/scene/ScheduleActionOnce.h"
 #include "framework/scene/VVExtraAction.h"
+#include "framework/scene/VVLayer.h"
 #include "framework/scene/VVLayerRect.h"
 #include "framework/scene/VVLoading.h"
+#include "framework/scene/VVPageView.h"
 #include "framework/scene/VVScene.h"
 #include "framework/scene/VVScissorBox.h"
+#include "framework/scene/VVScrollView.h"
 #include "framework/scene/VVSequence.h"
 #include "framework/scene/VVSpawn.h"
 

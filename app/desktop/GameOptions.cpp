@@ -17,7 +17,7 @@ void printHelp() {
         "Tap-to-clear puzzle game: tap a group of two or more same-coloured pieces to clear it.\n"
         "\n"
         "Options:\n"
-        "  -l, --level=N          play from level N (1-150); without it, from the player's current level\n"
+        "  -l, --level=N          play level N (1-150); without it, the game opens on the level map\n"
         "  -s, --seed=N           seed the game's random numbers (0-4294967295), for a repeatable game\n"
         "      --headless         run offscreen, without a window (the default when there is no display)\n"
         "  -f, --frames=N         run N frames, then quit (offscreen default: 60)\n"

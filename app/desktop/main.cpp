@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
         launch->playOn = true;
         launch->seed = options.seed;
         desktop::installDesktopInput(config);
+        launch->withMap = true;
         game = std::move(launch);
     }
     engine::Application& app = *game;

@@ -1,6 +1,7 @@
 #include "engine/director/View.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -88,6 +89,10 @@ Vec2 View::frameToDesign(Vec2 framePixel) const {
 
 Vec2 View::designToFrame(Vec2 designPoint) const {
     return {designPoint.x * scaleX_ + viewport_.origin.x, designPoint.y * scaleY_ + viewport_.origin.y};
+}
+
+void View::setScreenDpi(float dpi) {
+    if (std::isfinite(dpi) && dpi > 0) screenDpi_ = dpi;
 }
 
 void View::setScissorEnabled(bool enabled) {

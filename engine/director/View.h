@@ -56,6 +56,13 @@ public:
     // A design point to window pixels measured from the bottom-left corner.
     Vec2 designToFrame(Vec2 designPoint) const;
 
+    // Pixels per inch of the screen the frame is shown on; kReferenceDpi (the density at which one
+    // pixel is one point) unless a backend knows better. Drag thresholds are measured in inches.
+    static constexpr float kReferenceDpi = 160;
+    float getScreenDpi() const { return screenDpi_; }
+    // A value that is not positive and finite is ignored.
+    void setScreenDpi(float dpi);
+
     // Scissor test: a clip rectangle in design points, applied while enabled.
     bool isScissorEnabled() const { return scissorEnabled_; }
     void setScissorEnabled(bool enabled);
@@ -78,6 +85,7 @@ private:
     ResolutionPolicy policy_ = ResolutionPolicy::NoBorder;
     float scaleX_ = 1, scaleY_ = 1;
     Rect viewport_;
+    float screenDpi_ = kReferenceDpi;
     bool scissorEnabled_ = false;
     Rect scissorRect_;
     std::function<void(const View&)> scissorListener_;

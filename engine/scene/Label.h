@@ -60,6 +60,8 @@ public:
     std::size_t getLineCount() const { return lineCount_; }
     // The TrueType font file in use ("" for bitmap fonts or when no font opens).
     std::string getFontFile() const;
+    // The bitmap font file the label was made with ("" for other labels).
+    const std::string& getBMFontFile() const { return bmFontFile_; }
     void setBlendMode(BlendMode mode) { blendMode_ = mode; }
     BlendMode getBlendMode() const { return blendMode_; }
 
@@ -82,6 +84,7 @@ private:
 
     // Bitmap fonts: the font, the texture offset of its glyphs and the glyph triangles per page.
     RefPtr<BitmapFont> bitmapFont_;
+    std::string bmFontFile_;
     Vec2 imageOffset_;
     std::vector<std::vector<Vertex>> pageTriangles_;
 

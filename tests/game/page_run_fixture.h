@@ -1,8 +1,8 @@
 // Shared set-up of the level-screen tests: the framework started once per test program (vv_init) on the
 // built resource folder (play::FrameworkSession: the SDL image codec for the sheets, null audio), the
-// player record kept in a temporary folder, and message boxes collected (GBK). A test opens a level file as the level screen,
-// puts it on stage and runs it frame by frame through HeadlessApplication (1/60 s per frame). The
-// action clock starts at the first frame: an action of d seconds ends d x 60 frames after it.
+// player record kept in a temporary folder, and message boxes collected (GBK). A test opens a level file as
+// the level screen, puts it on stage and runs it frame by frame through HeadlessApplication (1/60 s per
+// frame). The action clock starts at the first frame: an action of d seconds ends d x 60 frames after it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -74,6 +74,13 @@ inline int played(const std::string& file) {
         effects, [&](const std::string& path) { return path.find(file) != std::string::npos; }));
 }
 
+// The page layer of the running scene when it is of that class, else null.
+template <class Page>
+Page* runningPage() {
+    auto* scene = engine::Director::getInstance()->getRunningScene();
+    return scene && !scene->getChildren().empty() ? dynamic_cast<Page*>(scene->getChildren().front())
+                                                  : nullptr;
+}
 
 class LevelScreen : public testing::Test {
 protected:

@@ -4,13 +4,10 @@
 
 #include "engine/app/Application.h"
 #include "engine/director/Director.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/Touch.h"
 
 namespace engine {
 
-HeadlessApplication::HeadlessApplication(float frameTime) : touch_(new Touch) {
-    touch_->release();  // the pointer holds the only reference
+HeadlessApplication::HeadlessApplication(float frameTime) {
     setFrameTime(frameTime);
 }
 
@@ -46,33 +43,6 @@ bool HeadlessApplication::runUntil(const std::function<bool()>& predicate, unsig
         if (runFrames(1) == 0) break;
     }
     return predicate();
-}
-
-void HeadlessApplication::sendTouch(EventTouch::Phase phase, Vec2 point, bool isStart) {
-    touch_->setTouchInfo(0, point, isStart);
-    Director::getInstance()->getEventDispatcher()->dispatchTouch(phase, touch_.get());
-}
-
-void HeadlessApplication::touchDown(Vec2 point) {
-    if (touching_) touchCancel();
-    touching_ = true;
-    sendTouch(EventTouch::Phase::Began, point, true);
-}
-
-void HeadlessApplication::touchMove(Vec2 point) {
-    if (touching_) sendTouch(EventTouch::Phase::Moved, point, false);
-}
-
-void HeadlessApplication::touchUp(Vec2 point) {
-    if (!touching_) return;
-    touching_ = false;
-    sendTouch(EventTouch::Phase::Ended, point, false);
-}
-
-void HeadlessApplication::touchCancel() {
-    if (!touching_) return;
-    touching_ = false;
-    sendTouch(EventTouch::Phase::Cancelled, touch_->getLocation(), false);
 }
 
 void HeadlessApplication::tap(Vec2 point) {

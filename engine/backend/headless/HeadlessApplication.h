@@ -1,20 +1,20 @@
 // Runs an application without a window, sound or real clock: each frame is one Director::mainLoop with
 // a fixed frame time (default 1/60 s), so tests and the bot drive the real program frame by frame and
-// get the same result every run. Touches are injected at design points (y up) as one touch, id 0, and go
-// straight to the event dispatcher; background and foreground changes call the application's handlers.
-// Depends on the director and the event dispatcher. Main thread only.
+// get the same result every run. Touches are injected at design points (y up) and go straight to the
+// event dispatcher (TouchFeed.h): the calls without an id move finger 0, the others any finger, so
+// several fingers can be down at once. Background and foreground changes call the application's
+// handlers. Depends on the director and the event dispatcher. Main thread only.
 #pragma once
 
 #include <functional>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
-#include "engine/input/Event.h"
+#include "engine/input/TouchFeed.h"
 
 namespace engine {
 
 class Application;
-class Touch;
 
 class HeadlessApplication {
 public:
@@ -35,15 +35,22 @@ public:
     // maxFrames; true when it held.
     bool runUntil(const std::function<bool()>& predicate, unsigned maxFrames);
 
-    // One touch at a time. A touchDown while touching cancels the touch in progress first; a move, up or
-    // cancel without a touch in progress is ignored.
-    void touchDown(Vec2 point);
-    void touchMove(Vec2 point);
-    void touchUp(Vec2 point);
-    void touchCancel();
-    // Down, one frame, up at the same point.
+    // Finger 0. A touchDown while it is down cancels it first; a move or up while it is not down is
+    // ignored. touchCancel cancels every finger that is down.
+    void touchDown(Vec2 point) { touchDown(0, point); }
+    void touchMove(Vec2 point) { touchMove(0, point); }
+    void touchUp(Vec2 point) { touchUp(0, point); }
+    void touchCancel() { touches_.cancelAll(); }
+    // Any finger, by id, with the same rules.
+    void touchDown(int id, Vec2 point) { touches_.down(id, point); }
+    void touchMove(int id, Vec2 point) { touches_.move(id, point); }
+    void touchUp(int id, Vec2 point) { touches_.up(id, point); }
+    void touchCancel(int id) { touches_.cancel(id); }
+    // Finger 0 down, one frame, up at the same point.
     void tap(Vec2 point);
-    bool isTouching() const { return touching_; }
+    // True while any finger is down.
+    bool isTouching() const { return touches_.getCount() > 0; }
+    TouchFeed& getTouches() { return touches_; }
 
     // Calls the launched application's background or foreground handler, once per change.
     void enterBackground();
@@ -56,14 +63,11 @@ public:
     unsigned getFramesRun() const { return framesRun_; }
 
 private:
-    void sendTouch(EventTouch::Phase phase, Vec2 point, bool isStart);
-
     Application* app_ = nullptr;  // not owned; set by the first run
     float frameTime_ = DEFAULT_FRAME_TIME;
     double elapsed_ = 0;
     unsigned framesRun_ = 0;
-    RefPtr<Touch> touch_;
-    bool touching_ = false;
+    TouchFeed touches_;
     bool inBackground_ = false;
 };
 

@@ -14,8 +14,8 @@
 #include "engine/backend/sdl/SdlServices.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/Touch.h"
+#include "engine/input/TouchFeed.h"
+#include "engine/input/WheelGestures.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Log.h"
 
@@ -24,6 +24,7 @@ namespace engine {
 namespace {
 
 constexpr unsigned DEFAULT_OFFSCREEN_FRAMES = 60;
+constexpr int kMouseFinger = 0;
 constexpr double LONGEST_FRAME = 0.25;  // seconds; a stall (window drag, debugger) counts as this much
 constexpr Color4B BACKDROP_DIMMING{0, 0, 0, 200};  // over the copy of the frame that fills the window
 
@@ -247,10 +248,10 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
     };
     mapFrame();
 
-    RefPtr<Touch> touch(new Touch);
-    touch->release();  // the RefPtr holds the only reference
-    bool touching = false;
-    auto designPoint = [&](int x, int y) {
+    // The left mouse button is finger 0; the wheel drags or pinches with fingers of its own.
+    TouchFeed touches;
+    WheelGestures wheel(touches);
+    auto toDesign = [&](int x, int y) {
         // Mouse positions are in window points; the frame may have more pixels (high-DPI screens).
         int windowW = 1, windowH = 1;
         SDL_GetWindowSize(window.get(), &windowW, &windowH);
@@ -258,15 +259,9 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
         Vec2 pixel(x * frame.width / std::max(1, windowW), y * frame.height / std::max(1, windowH));
         return view->frameToDesign(pixel);
     };
-    auto sendTouch = [&](EventTouch::Phase phase, int x, int y) {
-        if (!view) return;
-        touch->setTouchInfo(0, designPoint(x, y), phase == EventTouch::Phase::Began);
-        director->getEventDispatcher()->dispatchTouch(phase, touch.get());
-    };
     auto cancelTouch = [&] {
-        if (!touching) return;
-        touching = false;
-        director->getEventDispatcher()->dispatchTouch(EventTouch::Phase::Cancelled, touch.get());
+        wheel.cancel();
+        touches.cancelAll();
     };
     bool background = false, minimised = false;
     auto setBackground = [&](bool goingAway) {
@@ -336,23 +331,31 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
                     }
                     break;
                 case SDL_MOUSEBUTTONDOWN:
-                    if (event.button.button == SDL_BUTTON_LEFT && !touching) {
-                        touching = true;
+                    if (view && event.button.button == SDL_BUTTON_LEFT && !touches.isDown(kMouseFinger)) {
+                        wheel.cancel();
                         if (config_.onPointer) config_.onPointer(std::nullopt);
-                        sendTouch(EventTouch::Phase::Began, event.button.x, event.button.y);
+                        touches.down(kMouseFinger, toDesign(event.button.x, event.button.y));
                     }
                     break;
                 case SDL_MOUSEMOTION:
-                    if (touching) {
-                        sendTouch(EventTouch::Phase::Moved, event.motion.x, event.motion.y);
-                    } else if (config_.onPointer && view) {
-                        config_.onPointer(designPoint(event.motion.x, event.motion.y));
+                    if (!view) break;
+                    if (touches.isDown(kMouseFinger)) {
+                        touches.move(kMouseFinger, toDesign(event.motion.x, event.motion.y));
+                    } else if (config_.onPointer) {
+                        config_.onPointer(toDesign(event.motion.x, event.motion.y));
                     }
                     break;
                 case SDL_MOUSEBUTTONUP:
-                    if (event.button.button == SDL_BUTTON_LEFT && touching) {
-                        touching = false;
-                        sendTouch(EventTouch::Phase::Ended, event.button.x, event.button.y);
+                    if (view && event.button.button == SDL_BUTTON_LEFT)
+                        touches.up(kMouseFinger, toDesign(event.button.x, event.button.y));
+                    break;
+                case SDL_MOUSEWHEEL:
+                    if (view && !touches.isDown(kMouseFinger)) {
+                        int x = 0, y = 0;
+                        SDL_GetMouseState(&x, &y);
+                        float steps = event.wheel.preciseY;
+                        if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+                        wheel.wheel(toDesign(x, y), steps, (SDL_GetModState() & KMOD_CTRL) != 0);
                     }
                     break;
                 default:
@@ -369,6 +372,7 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
         double dt = std::min(LONGEST_FRAME, static_cast<double>(now - last) / static_cast<double>(frequency));
         last = now;
         captureNext = config_.frames > 0 && framesRun_ + 1 == config_.frames;
+        wheel.update(static_cast<float>(dt));
         director->mainLoop(static_cast<float>(dt));
         ++framesRun_;
         if (config_.frames > 0 && framesRun_ >= config_.frames) break;

@@ -3,9 +3,10 @@
 // Window mode: a window of the configured size (shrunk to fit the screen's usable area, keeping its
 // shape), drawn with vsync when the renderer offers it and paced to the director's animation
 // interval otherwise; resizing keeps the design resolution (the view's policy, no-border by default)
-// and maps the new frame; the left mouse button is the one touch, taken through the view's
-// frameToDesign; focus loss or minimising calls the application's background handler and focus or
-// restoring its foreground handler, once per change; closing the window ends the director and quits.
+// and maps the new frame; the left mouse button is finger 0, taken through the view's frameToDesign,
+// and the wheel drags, or with Ctrl pinches, through fingers of its own (WheelGestures.h); focus loss
+// or minimising calls the application's background handler and focus or restoring its foreground
+// handler, once per change; closing the window ends the director and quits.
 // The window shows the whole design area at any shape (View's whole-design mode): centred, the rest of
 // the window filled by a dimmed copy of the frame scaled to cover it. F11 and Alt+Enter toggle desktop
 // fullscreen; Ctrl+Q calls onQuit and quits; other keys go to onKey, and the pointer's design point

@@ -1,0 +1,33 @@
+// Destinations of the level map (MapNavigation.h).
+#include "Classes/MapNavigation.h"
+
+#include "Classes/PageData.h"
+#include "Classes/PageMap.h"
+#include "Classes/PageRunLaunch.h"
+#include "framework/vv.h"
+
+void openLevelFromMap(PageMap*) {
+    PageData* data = PageData::getInstance();
+    __VVLOG(__FILE__, __LINE__)
+    ("PageMap: level %d: no booster selection (PageSelectProp) or tips screen yet; the level opens",
+     data->currentLevel);
+    if (VVScene* level = PageRunLaunch::openCurrentLevel("")) vv_sceneReplace(level, true);
+}
+
+void openMenuFromMap() {
+    __VVLOG(__FILE__, __LINE__)("PageMap: home: the main menu (PageMain) is not in the game yet");
+}
+
+void shareFromMap() {
+    __VVLOG(__FILE__, __LINE__)
+    ("PageMap: share: sharing a screenshot (vv_shareScreen) is not in the game yet");
+}
+
+void showMoreAppsFromMap() {
+    __VVLOG(__FILE__, __LINE__)
+    ("PageMap: more games: the maker's other apps (vv_adShowMoreApps) are not in the game yet");
+}
+
+void openHelpFromMap() {
+    __VVLOG(__FILE__, __LINE__)("PageMap: help: the help screen (PageHelp) is not in the game yet");
+}
