@@ -55,6 +55,7 @@ struct KeyValueStore::Database {
     std::string lastError() const { return handle ? sqlite3_errmsg(handle) : "out of memory"; }
 
     // Damage (or a file that is not a store of ours) versus trouble that leaves the file as it is.
+    // schemaStep: the failed statement is one of ours that only the file's contents can make fail.
     static OpenStatus classify(int rc, bool schemaStep) {
         int primary = rc & 0xff;
         if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) return OpenStatus::Corrupt;
@@ -92,8 +93,10 @@ struct KeyValueStore::Database {
                               nullptr, nullptr, nullptr);
         }
         if (rc != SQLITE_OK) {
+            // These statements are fixed and valid, so a plain error here comes from the file (a schema
+            // format this SQLite cannot read, "data" taken by an index): it is not a store to keep using.
             why = lastError();
-            return classify(rc, false);
+            return classify(rc, true);
         }
         if (!quickCheckPasses()) {
             why = "integrity check failed";

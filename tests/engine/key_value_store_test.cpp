@@ -95,8 +95,10 @@ TEST_F(KeyValueStoreTest, StoredTextReadsAsNumbersOnlyWhenItReadsWhole) {
     }
 }
 
-// Three ways a file can fail to be a store: not SQLite at all, SQLite with damaged pages, and SQLite
-// whose table is not ours. Each is kept aside byte for byte and a working empty store takes its place.
+// Four ways a file can fail to be a store: not SQLite at all, SQLite with damaged pages, SQLite whose
+// table is not ours, and SQLite whose header names a schema format this SQLite does not read (a store
+// left so would never save again). Each is kept aside byte for byte and a working empty store takes
+// its place.
 TEST_F(KeyValueStoreTest, UnreadableFileIsMovedAsideAndAnEmptyStoreStarts) {
     auto damagedStore = [this] {
         {
@@ -115,10 +117,17 @@ TEST_F(KeyValueStoreTest, UnreadableFileIsMovedAsideAndAnEmptyStoreStarts) {
                      nullptr, nullptr, nullptr);
         sqlite3_close(db);
     };
+    auto unsupportedFormat = [this] {
+        KeyValueStore(path_).setStringForKey("key1", "v");
+        std::string bytes = readFile(path_);
+        bytes[47] = 9;  // the big-endian schema format number at offset 44; 1 to 4 exist
+        writeFile(path_, bytes);
+    };
     const std::function<void()> makeBadFiles[] = {
         [this] { writeFile(path_, "this is not a database, it is a note\n" + std::string(5000, 'x')); },
         damagedStore,
         foreignTable,
+        unsupportedFormat,
     };
     for (const auto& makeBadFile : makeBadFiles) {
         fs::remove(path_);
