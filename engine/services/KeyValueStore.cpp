@@ -63,10 +63,12 @@ struct KeyValueStore::Database {
         return OpenStatus::Failed;
     }
 
-    bool quickCheckPasses() {
+    // The full check, not the quick one: a key index out of step with its table passes the quick check
+    // and then fails (or duplicates rows) on every write. The store is a few pages, so it is cheap.
+    bool integrityCheckPasses() {
         sqlite3_stmt* check = nullptr;
         bool passes = false;
-        if (sqlite3_prepare_v2(handle, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
+        if (sqlite3_prepare_v2(handle, "PRAGMA integrity_check", -1, &check, nullptr) == SQLITE_OK &&
             sqlite3_step(check) == SQLITE_ROW) {
             const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
             passes = verdict && std::string_view(verdict) == "ok";
@@ -98,7 +100,7 @@ struct KeyValueStore::Database {
             why = lastError();
             return classify(rc, true);
         }
-        if (!quickCheckPasses()) {
+        if (!integrityCheckPasses()) {
             why = "integrity check failed";
             return OpenStatus::Corrupt;
         }

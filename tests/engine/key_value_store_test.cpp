@@ -95,10 +95,10 @@ TEST_F(KeyValueStoreTest, StoredTextReadsAsNumbersOnlyWhenItReadsWhole) {
     }
 }
 
-// Four ways a file can fail to be a store: not SQLite at all, SQLite with damaged pages, SQLite whose
-// table is not ours, and SQLite whose header names a schema format this SQLite does not read (a store
-// left so would never save again). Each is kept aside byte for byte and a working empty store takes
-// its place.
+// Five ways a file can fail to be a store: not SQLite at all, SQLite with damaged pages, SQLite whose
+// table is not ours, SQLite whose header names a schema format this SQLite does not read, and a key
+// index out of step with the table, which SQLite's quick check does not see (the last two would have the
+// store refuse every save). Each is kept aside byte for byte and a working empty store takes its place.
 TEST_F(KeyValueStoreTest, UnreadableFileIsMovedAsideAndAnEmptyStoreStarts) {
     auto damagedStore = [this] {
         {
@@ -123,11 +123,24 @@ TEST_F(KeyValueStoreTest, UnreadableFileIsMovedAsideAndAnEmptyStoreStarts) {
         bytes[47] = 9;  // the big-endian schema format number at offset 44; 1 to 4 exist
         writeFile(path_, bytes);
     };
+    auto indexOutOfStep = [this] {
+        {
+            KeyValueStore store(path_);
+            for (int i = 0; i < 10; ++i) store.setStringForKey("key" + std::to_string(i), "v");
+        }
+        // The key index's record of "key5": header (3 bytes: text of 4, 8-bit integer), key, row id.
+        std::string bytes = readFile(path_);
+        const std::size_t record = bytes.find(std::string("\x03\x15\x01key5", 7));
+        ASSERT_NE(record, std::string::npos);
+        bytes[record + 7] = 0x7F;  // a row that does not exist
+        writeFile(path_, bytes);
+    };
     const std::function<void()> makeBadFiles[] = {
         [this] { writeFile(path_, "this is not a database, it is a note\n" + std::string(5000, 'x')); },
         damagedStore,
         foreignTable,
         unsupportedFormat,
+        indexOutOfStep,
     };
     for (const auto& makeBadFile : makeBadFiles) {
         fs::remove(path_);
