@@ -1,5 +1,6 @@
 // What the fuzz targets share: a failed promise aborts (libFuzzer keeps the input), and readers that take
-// a path get files in one temporary folder per process, removed with everything in it at exit.
+// a path or a resource name get files in one temporary folder per process, removed with everything in
+// it at exit.
 #pragma once
 
 #include <stdlib.h>
@@ -10,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+
+#include "engine/services/FileUtils.h"
 
 namespace fuzz {
 
@@ -22,6 +25,12 @@ class TempFolder {
 public:
     static TempFolder& get() {
         static TempFolder folder;
+        return folder;
+    }
+    // The same, made the engine's resource root on first use, for readers that find files by name.
+    static TempFolder& asResourceRoot() {
+        static TempFolder& folder =
+            (engine::FileUtils::getInstance().setResourceRoot(get().path().string()), get());
         return folder;
     }
 

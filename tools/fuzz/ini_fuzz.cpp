@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "engine/services/FileUtils.h"
 #include "framework/core/Cipher.h"
 #include "framework/core/FontStyle.h"
 #include "framework/core/IniCache.h"
@@ -37,11 +36,7 @@ void checkValue(const std::string& value) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool ready = [] {
-        engine::FileUtils::getInstance().setResourceRoot(fuzz::TempFolder::get().path().string());
-        return true;
-    }();
-    (void)ready;
+    const fuzz::TempFolder& folder = fuzz::TempFolder::asResourceRoot();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
 
     const std::string enciphered = vv_cipherEncryptD(bytes);
@@ -52,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(!marked || plain.size() == bytes.size() - 4);
 
     const std::optional<VVIniSections> sections = vv_iniTryParse(plain, kFile);
-    fuzz::TempFolder::get().write(kFile, bytes);
+    folder.write(kFile, bytes);
     vv_iniReload(kFile);
     if (!sections) return 0;
     for (const auto& [name, entries] : *sections) {

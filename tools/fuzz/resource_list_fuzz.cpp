@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/services/FileUtils.h"
 #include "framework/util/GateResourceList.h"
 #include "tools/fuzz/FuzzSupport.h"
 
@@ -52,15 +51,11 @@ std::vector<std::string> linesOf(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool ready = [] {
-        engine::FileUtils::getInstance().setResourceRoot(fuzz::TempFolder::get().path().string());
-        return true;
-    }();
-    (void)ready;
+    const fuzz::TempFolder& folder = fuzz::TempFolder::asResourceRoot();
     if (size == 0) return 0;
     const std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
     const bool packed = data[0] == 'z' || data[0] == 'g';
-    fuzz::TempFolder::get().write("vvfiles.dat", packed ? pack(rest, data[0] == 'z' ? 15 : 31) : rest);
+    folder.write("vvfiles.dat", packed ? pack(rest, data[0] == 'z' ? 15 : 31) : rest);
 
     std::vector<std::string> listed;
     check(!vv_fileEnumResource([&](const std::string& path) {

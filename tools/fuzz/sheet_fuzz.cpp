@@ -15,7 +15,6 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
-#include "engine/services/FileUtils.h"
 #include "engine/services/PropertyList.h"
 #include "framework/util/GateSheetFormat.h"
 #include "framework/util/GateSheets.h"
@@ -50,16 +49,12 @@ void checkFrame(engine::SpriteFrame* frame, engine::NullRenderer& renderer) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool ready = [] {
-        engine::FileUtils::getInstance().setResourceRoot(fuzz::TempFolder::get().path().string());
-        return true;
-    }();
-    (void)ready;
+    const fuzz::TempFolder& folder = fuzz::TempFolder::asResourceRoot();
     static engine::NullRenderer renderer({64, 64});
 
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     installTextures();  // the last purge dropped them
-    vv_gateCompilePlist(fuzz::TempFolder::get().write("sheet.plist", text));
+    vv_gateCompilePlist(folder.write("sheet.plist", text));
 
     const std::optional<engine::Value> plist = engine::parsePropertyList(text);
     if (plist && plist->type() == engine::Value::Type::Map) {
