@@ -22,7 +22,9 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 250;  // another connection holding the file is unusual; do not stall long
 
-enum class OpenStatus { Open, Corrupt, Failed };
+// ReadOnly: the rows were read, but SQLite will not write the file (its header asks for a newer
+// writer, or the file is write-protected), so no save would ever succeed.
+enum class OpenStatus { Open, ReadOnly, Corrupt, Failed };
 
 template <typename Number>
 std::optional<Number> parseWhole(std::string_view text) {
@@ -78,7 +80,7 @@ struct KeyValueStore::Database {
     }
 
     // Opens the file, makes sure the table exists and passes a check, and reads every row into values
-    // (left untouched unless the whole open succeeds).
+    // (left untouched unless the whole open succeeds or gives ReadOnly).
     OpenStatus open(const std::string& path, std::map<std::string, std::string, std::less<>>& values,
                     std::string& why) {
         std::map<std::string, std::string, std::less<>> rows;
@@ -129,6 +131,10 @@ struct KeyValueStore::Database {
             return classify(rc, true);
         }
         values = std::move(rows);
+        if (sqlite3_db_readonly(handle, "main") == 1) {
+            why = "SQLite opened it read-only";
+            return OpenStatus::ReadOnly;
+        }
         return OpenStatus::Open;
     }
 };
@@ -149,17 +155,22 @@ KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
     std::string why;
     auto database = std::make_unique<Database>();
     OpenStatus status = database->open(path_, values_, why);
-    if (status == OpenStatus::Corrupt) {
+    if (status == OpenStatus::Corrupt || status == OpenStatus::ReadOnly) {
+        const bool readable = status == OpenStatus::ReadOnly;  // values_ holds its rows
+        const char* state = readable ? "not writable" : "unreadable";
         database.reset();
         if (!moveAside(path_)) {
-            logMessage("store '%s' is unreadable (%s) and cannot be moved aside; not using it", path_.c_str(),
+            logMessage("store '%s' is %s (%s) and cannot be moved aside; not using it", path_.c_str(), state,
                        why.c_str());
             return;
         }
-        logMessage("store '%s' is unreadable (%s); moved to '%s.corrupt', starting empty", path_.c_str(),
-                   why.c_str(), path_.c_str());
+        logMessage("store '%s' is %s (%s); moved to '%s.corrupt', %s", path_.c_str(), state, why.c_str(),
+                   path_.c_str(), readable ? "its values go to a new store" : "starting empty");
         database = std::make_unique<Database>();
-        status = database->open(path_, values_, why);
+        std::map<std::string, std::string, std::less<>> rows;  // none: the file was just moved away
+        status = database->open(path_, rows, why);
+        // The next flush writes what the old file held into the new one.
+        for (const auto& [key, value] : values_) pending_.insert_or_assign(key, value);
     }
     if (status != OpenStatus::Open) {
         logMessage("cannot open store '%s' (%s); changes will not be saved", path_.c_str(), why.c_str());

@@ -18,7 +18,8 @@ namespace engine {
 class KeyValueStore {
 public:
     // Opens (creating if needed) the store at path. A file that is not a readable store is moved aside
-    // to path + ".corrupt" with a logged message, and an empty store starts in its place.
+    // to path + ".corrupt" with a logged message, and an empty store starts in its place. A store that
+    // reads but cannot be written is moved aside the same way, and its values go to the new store.
     explicit KeyValueStore(std::string path);
     ~KeyValueStore();  // flushes
     KeyValueStore(const KeyValueStore&) = delete;

@@ -161,6 +161,32 @@ TEST_F(KeyValueStoreTest, UnreadableFileIsMovedAsideAndAnEmptyStoreStarts) {
     }
 }
 
+// A header whose write version is above 2 makes SQLite open the file read-only: every row reads, no
+// save would ever succeed. The file is kept aside and its values carry over into a new store.
+TEST_F(KeyValueStoreTest, StoreThatReadsButCannotBeWrittenMovesAsideAndKeepsItsValues) {
+    {
+        KeyValueStore store(path_);
+        store.setStringForKey("data", "progress");
+        store.setStringForKey("sound", "1");
+    }
+    std::string bytes = readFile(path_);
+    bytes[18] = 3;  // the file format write version
+    writeFile(path_, bytes);
+    testing::internal::CaptureStderr();
+    {
+        KeyValueStore store(path_);
+        EXPECT_EQ(store.getStringForKey("data"), "progress");
+        store.setStringForKey("sound", "0");
+        EXPECT_TRUE(store.flush());
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("store '" + path_ + "' is not writable"), std::string::npos) << log;
+    EXPECT_EQ(readFile(path_ + ".corrupt"), bytes);
+    KeyValueStore again(path_);
+    EXPECT_EQ(again.getStringForKey("data"), "progress");
+    EXPECT_EQ(again.getStringForKey("sound"), "0");
+}
+
 TEST_F(KeyValueStoreTest, FailedFlushKeepsChangesForTheNextOne) {
     KeyValueStore store(path_);
     store.setStringForKey("k", "v");
