@@ -166,10 +166,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         MapArray level;
         level.initMapArray();
         level.setMapArrayData(path.c_str());
-        if (level.tileMap)
+        if (level.tileMap) {
             checkAccepted(level, width, height, back);
-        else
+        } else {
             checkRefused(level);
+            check(level.getMapSize().width == MapArray::kMaxSide &&
+                  level.getMapSize().height == MapArray::kMaxSide);
+        }
     }
     engine::AutoreleasePool::current().drain();
     return 0;
