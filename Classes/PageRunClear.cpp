@@ -184,7 +184,7 @@ void PageRun::PieceDelete(CellSet cells) {
         if (!sprite) continue;
         const int spriteCode = codeOf(sprite);
         runAction(engine::Sequence::create(
-            engine::CallFunc::create([this, tag, spriteCode] { burstOfCode(tag, spriteCode); }),
+            engine::CallFunc::create([this, tag = tag, spriteCode] { burstOfCode(tag, spriteCode); }),
             engine::TargetedAction::create(sprite, engine::RemoveSelf::create())));
     }
 }

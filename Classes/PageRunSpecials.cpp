@@ -467,7 +467,7 @@ void PageRun::ColorBombGroup(CellSet cells, int code) {
             flightAndWobble(particle, TagConverPoint(cell), kMakeFlightSeconds, target, kMakeWobbleSeconds,
                             kMakeWobbleDegrees);
         if (target) steps.push_back(engine::TargetedAction::create(target, engine::RemoveSelf::create()));
-        steps.push_back(engine::CallFunc::create([this, cell, code, placed, targets] {
+        steps.push_back(engine::CallFunc::create([this, cell = cell, code, placed, targets] {
             const int made =
                 code == kColourSudoku ? kSudokuBomb : kVerticalBomb + static_cast<int>(vv_rand() & 1u);
             auto* bomb = VVSprite::create(pictureName("p9-%d.png1", made - kPictureOffset));
@@ -496,7 +496,7 @@ void PageRun::ColorBombStartDetonated(CellSet targets) {
         const engine::Node* bomb = pieceLayer->getChildByTag(cell);
         const int made = bomb ? codeOf(bomb) : 0;
         const float delay = kFirstDetonation + kDetonationStep * static_cast<float>(k);
-        vv_scheduleActionOnce(this, delay, [this, cell, made, k, count](float) {
+        vv_scheduleActionOnce(this, delay, [this, cell = cell, made, k, count](float) {
             CellSet cells;
             if (made == kSudokuBomb) {
                 cells = SudokuDelete(cell, 3);

@@ -8,11 +8,11 @@ namespace engine {
 
 namespace {
 ImageCodec* installedCodec = nullptr;
-
-bool validSize(int width, int height) {
-    return width > 0 && height > 0 && width <= Image::MAX_SIDE && height <= Image::MAX_SIDE;
-}
 }  // namespace
+
+bool Image::isValidSize(std::int64_t width, std::int64_t height) {
+    return width > 0 && height > 0 && width <= MAX_SIDE && height <= MAX_SIDE && width * height <= MAX_PIXELS;
+}
 
 void setImageCodec(ImageCodec* codec) {
     installedCodec = codec;
@@ -22,14 +22,14 @@ ImageCodec* getImageCodec() {
 }
 
 Image::Image(int width, int height, std::vector<std::uint8_t> rgba) {
-    if (!validSize(width, height) || rgba.size() != static_cast<std::size_t>(width) * height * 4) return;
+    if (!isValidSize(width, height) || rgba.size() != static_cast<std::size_t>(width) * height * 4) return;
     width_ = width;
     height_ = height;
     pixels_ = std::move(rgba);
 }
 
 Image Image::filled(int width, int height, Color4B color) {
-    if (!validSize(width, height)) return {};
+    if (!isValidSize(width, height)) return {};
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
     for (std::size_t i = 0; i < rgba.size(); i += 4) {
         rgba[i] = color.r;

@@ -2,7 +2,8 @@
 // PNG or JPEG through the installed ImageCodec, saved as PNG.
 //
 // Depends on: ImageCodec (the SDL backend installs one; without it loading and saving fail with a
-// logged message), FileUtils for finding, reading and writing files. Limits: sides up to 16384 pixels.
+// logged message), FileUtils for finding, reading and writing files. Limits: sides up to 16384 pixels
+// and at most 2^26 pixels (256 MiB of RGBA), so that a small forged file cannot claim gigabytes.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,10 @@ namespace engine {
 class Image {
 public:
     static constexpr int MAX_SIDE = 16384;
+    static constexpr std::int64_t MAX_PIXELS = std::int64_t{1} << 26;
+
+    // Whether an image of that size is within the limits (and not empty).
+    static bool isValidSize(std::int64_t width, std::int64_t height);
 
     Image() = default;
     // Pixels must hold width * height * 4 bytes; anything else (or a bad size) leaves the image empty.
@@ -52,7 +57,8 @@ private:
 class ImageCodec {
 public:
     virtual ~ImageCodec() = default;
-    // Decodes PNG or JPEG bytes into straight-alpha RGBA; false with a reason in `error` on failure.
+    // Decodes PNG or JPEG bytes into straight-alpha RGBA; false with a reason in `error` on failure,
+    // also for other formats and for images beyond Image's limits.
     virtual bool decode(const std::vector<std::uint8_t>& bytes, Image& image, std::string& error) = 0;
     virtual bool encodePNG(const Image& image, std::vector<std::uint8_t>& bytes, std::string& error) = 0;
 };

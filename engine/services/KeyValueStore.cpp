@@ -23,7 +23,9 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 250;  // another connection holding the file is unusual; do not stall long
 
-enum class OpenStatus { Open, Corrupt, Failed };
+// ReadOnly: the rows were read, but SQLite will not write the file (its header asks for a newer
+// writer, or the file is write-protected), so no save would ever succeed.
+enum class OpenStatus { Open, ReadOnly, Corrupt, Failed };
 
 template <typename Number>
 std::optional<Number> parseWhole(std::string_view text) {
@@ -56,6 +58,7 @@ struct KeyValueStore::Database {
     std::string lastError() const { return handle ? sqlite3_errmsg(handle) : "out of memory"; }
 
     // Damage (or a file that is not a store of ours) versus trouble that leaves the file as it is.
+    // schemaStep: the failed statement is one of ours that only the file's contents can make fail.
     static OpenStatus classify(int rc, bool schemaStep) {
         int primary = rc & 0xff;
         if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) return OpenStatus::Corrupt;
@@ -63,10 +66,12 @@ struct KeyValueStore::Database {
         return OpenStatus::Failed;
     }
 
-    bool quickCheckPasses() {
+    // The full check, not the quick one: a key index out of step with its table passes the quick check
+    // and then fails (or duplicates rows) on every write. The store is a few pages, so it is cheap.
+    bool integrityCheckPasses() {
         sqlite3_stmt* check = nullptr;
         bool passes = false;
-        if (sqlite3_prepare_v2(handle, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
+        if (sqlite3_prepare_v2(handle, "PRAGMA integrity_check", -1, &check, nullptr) == SQLITE_OK &&
             sqlite3_step(check) == SQLITE_ROW) {
             const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
             passes = verdict && std::string_view(verdict) == "ok";
@@ -76,7 +81,7 @@ struct KeyValueStore::Database {
     }
 
     // Opens the file, makes sure the table exists and passes a check, and reads every row into values
-    // (left untouched unless the whole open succeeds).
+    // (left untouched unless the whole open succeeds or gives ReadOnly).
     OpenStatus open(const std::string& path, std::map<std::string, std::string, std::less<>>& values,
                     std::string& why) {
         std::map<std::string, std::string, std::less<>> rows;
@@ -93,10 +98,12 @@ struct KeyValueStore::Database {
                               nullptr, nullptr, nullptr);
         }
         if (rc != SQLITE_OK) {
+            // These statements are fixed and valid, so a plain error here comes from the file (a schema
+            // format this SQLite cannot read, "data" taken by an index): it is not a store to keep using.
             why = lastError();
-            return classify(rc, false);
+            return classify(rc, true);
         }
-        if (!quickCheckPasses()) {
+        if (!integrityCheckPasses()) {
             why = "integrity check failed";
             return OpenStatus::Corrupt;
         }
@@ -125,6 +132,10 @@ struct KeyValueStore::Database {
             return classify(rc, true);
         }
         values = std::move(rows);
+        if (sqlite3_db_readonly(handle, "main") == 1) {
+            why = "SQLite opened it read-only";
+            return OpenStatus::ReadOnly;
+        }
         return OpenStatus::Open;
     }
 };
@@ -169,18 +180,23 @@ KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
     std::string why;
     auto database = std::make_unique<Database>();
     OpenStatus status = database->open(path_, values_, why);
-    if (status == OpenStatus::Corrupt) {
+    if (status == OpenStatus::Corrupt || status == OpenStatus::ReadOnly) {
+        const bool readable = status == OpenStatus::ReadOnly;  // values_ holds its rows
+        const char* state = readable ? "not writable" : "unreadable";
         database.reset();
         std::optional<std::string> backup = moveAside(path_);
         if (!backup) {
-            logMessage("store '%s' is unreadable (%s) and cannot be moved aside; not using it", path_.c_str(),
+            logMessage("store '%s' is %s (%s) and cannot be moved aside; not using it", path_.c_str(), state,
                        why.c_str());
             return;
         }
-        logMessage("store '%s' is unreadable (%s); moved to '%s', starting empty", path_.c_str(), why.c_str(),
-                   backup->c_str());
+        logMessage("store '%s' is %s (%s); moved to '%s', %s", path_.c_str(), state, why.c_str(), backup->c_str(),
+                   readable ? "its values go to a new store" : "starting empty");
         database = std::make_unique<Database>();
-        status = database->open(path_, values_, why);
+        std::map<std::string, std::string, std::less<>> rows;  // none: the file was just moved away
+        status = database->open(path_, rows, why);
+        // The next flush writes what the old file held into the new one.
+        for (const auto& [key, value] : values_) pending_.insert_or_assign(key, value);
     }
     if (status != OpenStatus::Open) {
         logMessage("cannot open store '%s' (%s); changes will not be saved", path_.c_str(), why.c_str());

@@ -19,7 +19,8 @@ class KeyValueStore {
 public:
     // Opens (creating if needed) the store at path. A file that is not a readable store is moved aside
     // to path + ".corrupt" (or ".corrupt-2", ".corrupt-3" ... when earlier backups are there; none is
-    // overwritten), the log names the backup, and an empty store starts in its place.
+    // overwritten), the log names the backup, and an empty store starts in its place. A store that reads
+    // but cannot be written is moved aside the same way, and its values go to the new store.
     explicit KeyValueStore(std::string path);
     ~KeyValueStore();  // flushes
     KeyValueStore(const KeyValueStore&) = delete;

@@ -122,8 +122,10 @@ TEST_F(KeyValueStoreTest, StoredTextReadsAsNumbersOnlyWhenItReadsWhole) {
     }
 }
 
-// Three ways a file can fail to be a store: not SQLite at all, SQLite with damaged pages, and SQLite
-// whose table is not ours. Each is kept aside byte for byte and a working empty store takes its place.
+// Five ways a file can fail to be a store: not SQLite at all, SQLite with damaged pages, SQLite whose
+// table is not ours, SQLite whose header names a schema format this SQLite does not read, and a key
+// index out of step with the table, which SQLite's quick check does not see (the last two would have the
+// store refuse every save). Each is kept aside byte for byte and a working empty store takes its place.
 TEST_F(KeyValueStoreTest, UnreadableFileIsMovedAsideAndAnEmptyStoreStarts) {
     auto foreignTable = [this] {
         sqlite3* db = nullptr;
@@ -132,10 +134,30 @@ TEST_F(KeyValueStoreTest, UnreadableFileIsMovedAsideAndAnEmptyStoreStarts) {
                      nullptr, nullptr, nullptr);
         sqlite3_close(db);
     };
+    auto unsupportedFormat = [this] {
+        KeyValueStore(path_).setStringForKey("key1", "v");
+        std::string bytes = readFile(path_);
+        bytes[47] = 9;  // the big-endian schema format number at offset 44; 1 to 4 exist
+        writeFile(path_, bytes);
+    };
+    auto indexOutOfStep = [this] {
+        {
+            KeyValueStore store(path_);
+            for (int i = 0; i < 10; ++i) store.setStringForKey("key" + std::to_string(i), "v");
+        }
+        // The key index's record of "key5": header (3 bytes: text of 4, 8-bit integer), key, row id.
+        std::string bytes = readFile(path_);
+        const std::size_t record = bytes.find(std::string("\x03\x15\x01key5", 7));
+        ASSERT_NE(record, std::string::npos);
+        bytes[record + 7] = 0x7F;  // a row that does not exist
+        writeFile(path_, bytes);
+    };
     const std::function<void()> makeBadFiles[] = {
         [this] { writeFile(path_, "this is not a database, it is a note\n" + std::string(5000, 'x')); },
         [this] { writeDamagedStore(); },
         foreignTable,
+        unsupportedFormat,
+        indexOutOfStep,
     };
     for (const auto& makeBadFile : makeBadFiles) {
         fs::remove(path_);
@@ -192,6 +214,32 @@ TEST_F(KeyValueStoreTest, BackupNamesSkipLeftoverJournals) {
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(loggedBackup(log), path_ + ".corrupt-2") << log;
     EXPECT_EQ(readFile(path_ + ".corrupt-journal"), "journal of an older backup");
+}
+
+// A header whose write version is above 2 makes SQLite open the file read-only: every row reads, no
+// save would ever succeed. The file is kept aside and its values carry over into a new store.
+TEST_F(KeyValueStoreTest, StoreThatReadsButCannotBeWrittenMovesAsideAndKeepsItsValues) {
+    {
+        KeyValueStore store(path_);
+        store.setStringForKey("data", "progress");
+        store.setStringForKey("sound", "1");
+    }
+    std::string bytes = readFile(path_);
+    bytes[18] = 3;  // the file format write version
+    writeFile(path_, bytes);
+    testing::internal::CaptureStderr();
+    {
+        KeyValueStore store(path_);
+        EXPECT_EQ(store.getStringForKey("data"), "progress");
+        store.setStringForKey("sound", "0");
+        EXPECT_TRUE(store.flush());
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("store '" + path_ + "' is not writable"), std::string::npos) << log;
+    EXPECT_EQ(readFile(path_ + ".corrupt"), bytes);
+    KeyValueStore again(path_);
+    EXPECT_EQ(again.getStringForKey("data"), "progress");
+    EXPECT_EQ(again.getStringForKey("sound"), "0");
 }
 
 TEST_F(KeyValueStoreTest, FailedFlushKeepsChangesForTheNextOne) {

@@ -267,6 +267,8 @@ TEST(TapRecording, BrokenFilesNameTheirLineAndKeepNothing) {
         {":3: a game starts before", game + game.substr(15)},
         {":2: unexpected line \"end\"", "tilepop taps 1\nend\ntap 1 1\n"},
         {":3: the last game has no \"end\"", game + "tap 5 5\n"},
+        {":3: the file line names no file", game + "file\n"},
+        {":3: the file line names no file", game + "  file\n"},
     };
     TempDirectory dir;
     for (const auto& [expected, text] : cases) {

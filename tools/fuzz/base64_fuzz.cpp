@@ -3,17 +3,15 @@
 // decoding must give the bytes back (exactly for scramble form 2 and the plain form).
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "framework/core/Base64.h"
+#include "tools/fuzz/FuzzSupport.h"
 
 namespace {
 
-void check(bool ok) {
-    if (!ok) std::abort();
-}
+using fuzz::check;
 
 }  // namespace
 

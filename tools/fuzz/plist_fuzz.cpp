@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <initializer_list>
 #include <string_view>
 
@@ -17,12 +16,11 @@
 #include "engine/particles/ParticleTexture.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/services/PropertyList.h"
+#include "tools/fuzz/FuzzSupport.h"
 
 namespace {
 
-void check(bool condition) {
-    if (!condition) std::abort();
-}
+using fuzz::check;
 
 bool allFinite(std::initializer_list<float> values) {
     return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });

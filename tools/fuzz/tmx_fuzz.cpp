@@ -5,26 +5,25 @@
 // object groups are also turned into value maps and described, as the nodes and tools do.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "engine/tilemap/TMXObjectGroup.h"
 #include "engine/tilemap/TmxReader.h"
 #include "engine/tilemap/TmxValueText.h"
+#include "tools/fuzz/FuzzSupport.h"
 
 namespace {
 
-void check(bool condition) {
-    if (!condition) std::abort();
-}
+using fuzz::check;
 
 void checkMap(const engine::TmxMap& map) {
     check(map.width >= 0 && map.width <= engine::kTmxMaxMapSide);
     check(map.height >= 0 && map.height <= engine::kTmxMaxMapSide);
     std::size_t tiles = 0;
     for (const engine::TmxLayer& layer : map.layers) {
-        const std::size_t count = static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height);
+        const std::size_t count =
+            static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height);
         check(layer.gids.size() == count && layer.flags.size() == count);
         tiles += count;
         for (std::size_t i = 0; i < count; ++i) {

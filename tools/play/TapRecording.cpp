@@ -100,9 +100,10 @@ bool readRecording(const std::string& path, std::vector<RecordedGame>& games, st
             if (!parseGame(words, read.back().spec))
                 return fail("expected \"game level N seed S strategy random|largest|greedy turns T\"");
             inGame = true;
-        } else if (keyword == "file" && inGame && read.back().taps.empty() &&
-                   read.back().spec.source.file.empty()) {
-            std::string file = line.substr(line.find("file") + 5);
+        } else if (keyword == "file" && inGame && read.back().taps.empty() && read.back().spec.source.file.empty()) {
+            // What follows the word and the separator the writer puts after it (none on a bare "file").
+            const std::size_t name = line.find("file") + 5;
+            const std::string file = name < line.size() ? line.substr(name) : std::string();
             if (file.empty()) return fail("the file line names no file");
             read.back().spec.source.file = file;
         } else if (keyword == "tap" && inGame) {

@@ -4,6 +4,9 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <string>
+
+#include "engine/render/ImageHeader.h"
 
 namespace engine {
 
@@ -53,8 +56,26 @@ bool SdlImageCodec::decode(const std::vector<std::uint8_t>& bytes, Image& image,
         error = "no data";
         return false;
     }
+    // Checked before SDL2_image sees the data: it would decode a dozen other formats, and allocate
+    // whatever size a header declares.
+    const ImageHeader header = readImageHeader(bytes);
+    if (header.format == ImageFormat::Unknown) {
+        error = "not a PNG or JPEG image";
+        return false;
+    }
+    if (!Image::isValidSize(header.width, header.height)) {
+        error = "declared size " + std::to_string(header.width) + " x " + std::to_string(header.height) +
+                " is empty or beyond the image limits";
+        return false;
+    }
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* loaded = source ? IMG_Load_RW(source, 1) : nullptr;
+    if (!source) {
+        error = SDL_GetError();
+        return false;
+    }
+    // The loader of the one format (IMG_Load_RW would go by each format's own detection).
+    SDL_Surface* loaded = header.format == ImageFormat::Png ? IMG_LoadPNG_RW(source) : IMG_LoadJPG_RW(source);
+    SDL_RWclose(source);
     if (!loaded) {
         error = IMG_GetError();
         return false;
@@ -65,7 +86,7 @@ bool SdlImageCodec::decode(const std::vector<std::uint8_t>& bytes, Image& image,
         error = SDL_GetError();
         return false;
     }
-    if (rgba->w > Image::MAX_SIDE || rgba->h > Image::MAX_SIDE) {
+    if (!Image::isValidSize(rgba->w, rgba->h)) {
         error = "image too large";
         SDL_FreeSurface(rgba);
         return false;

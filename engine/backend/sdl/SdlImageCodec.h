@@ -1,5 +1,6 @@
 // PNG and JPEG decoding and PNG encoding through SDL2_image: the desktop's ImageCodec.
-// Decoded images of any pixel format come out as straight-alpha RGBA. Main thread only.
+// Decoded images of any pixel format come out as straight-alpha RGBA. Other formats, and images whose
+// header declares a size beyond Image's limits, are refused before decoding. Main thread only.
 #pragma once
 
 #include "engine/render/Image.h"
