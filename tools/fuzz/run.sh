@@ -14,7 +14,7 @@ build=build/fuzz
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DPROJECT_FUZZ=ON -DPROJECT_SANITIZE=ON -DPROJECT_BUILD_TESTS=OFF -DPROJECT_BUILD_BENCHMARKS=OFF >/dev/null
-targets=(base64_fuzz uncompress_fuzz tmx_fuzz plist_fuzz)
+targets=(base64_fuzz uncompress_fuzz net_fuzz tmx_fuzz plist_fuzz)
 cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 
 mkdir -p "$build/crashes"
