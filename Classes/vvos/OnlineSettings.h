@@ -1,7 +1,7 @@
 // The settings of the online side, which are data rather than code: the heartbeat's address and
 // time-outs, the game's share identity and advertising ids, the makers' brand tables (more-apps and
 // privacy-policy links) and the desktop's link opener. Read from INI files in UTF-8, later files
-// overriding earlier ones key by key (the shipped "online.ini" of the resources, then the player's own):
+// overriding earlier ones key by key (the shipped "online.conf" of the resources, then the player's own):
 //   [heartbeat]  url = https://...   (empty: no heartbeat is sent)
 //                connect_timeout = 30, read_timeout = 60 (seconds)
 //   [identity]   name, store_link, chartboost_id, chartboost_signature (the last two scrambled)

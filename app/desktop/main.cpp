@@ -24,11 +24,11 @@ constexpr unsigned DEFAULT_SCREENSHOT_FRAMES = 60;
 constexpr unsigned LEVEL_SCREENSHOT_FRAMES = 300;  // 5 s: a level's opening has ended
 constexpr int DEFAULT_OFFSCREEN_WIDTH = 720, DEFAULT_OFFSCREEN_HEIGHT = 1280;
 
-// The shipped online settings, then the player's own beside the window settings (online.ini).
+// The shipped online settings, then the player's own beside the window settings (online.conf).
 void loadOnlineSettings(const std::string& resources) {
-    std::vector<std::filesystem::path> files{std::filesystem::path(resources) / "online.ini"};
+    std::vector<std::filesystem::path> files{std::filesystem::path(resources) / "online.conf"};
     if (const std::filesystem::path own = desktop::desktopSettingsPath(); !own.empty()) {
-        files.push_back(own.parent_path() / "online.ini");
+        files.push_back(own.parent_path() / "online.conf");
     }
     std::vector<std::string> warnings;
     vv_onlineLoadSettings(files, warnings);

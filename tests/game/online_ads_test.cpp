@@ -205,7 +205,7 @@ TEST_F(Online, BrandTablesPickTheFirstMatchingRow) {
         "[more_apps]\n10 = .tilepop. https://late.example/\n2 = .TILEPOP. https://first.example/\n"
         "1 = .other. https://other.example/\n3 = .tilepop. ftp://no.example/\n"
         "[privacy]\n1 = .nothing. https://p.example/\n",
-        "online.ini", vv_onlineSettings(), warnings);
+        "online.conf", vv_onlineSettings(), warnings);
     EXPECT_EQ(warnings.size(), 1u);  // the ftp row
     vv_osCreateMoreAppsURL();
     EXPECT_EQ(vv_osMoreAppsURL(), "https://first.example/");
@@ -220,7 +220,7 @@ TEST_F(Online, BrandTablesPickTheFirstMatchingRow) {
 
 TEST_F(Online, TheGameSettingsAreAskedForOnceAndMoreAppsOpens) {
     std::vector<std::string> warnings;
-    vv_onlineApplySettings("[more_apps]\n1 = .tilepop. https://games.example/\n", "online.ini",
+    vv_onlineApplySettings("[more_apps]\n1 = .tilepop. https://games.example/\n", "online.conf",
                            vv_onlineSettings(), warnings);
     int asked = 0;
     vv_setGameCallback([&] {

@@ -28,7 +28,7 @@ FrameworkSession::FrameworkSession(const std::string& resourceRoot, const std::s
         [sink = std::move(onMessageBox)](const std::wstring&, const std::wstring& text) { sink(text); });
     // The shipped online settings, as the game reads them (no heartbeat address: nothing is sent).
     std::vector<std::string> warnings;
-    vv_onlineLoadSettings({std::filesystem::path(resourceRoot) / "online.ini"}, warnings);
+    vv_onlineLoadSettings({std::filesystem::path(resourceRoot) / "online.conf"}, warnings);
     for (const std::string& warning : warnings) std::fprintf(stderr, "%s\n", warning.c_str());
     vv_init();
 }
