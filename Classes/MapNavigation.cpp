@@ -4,6 +4,8 @@
 #include "Classes/PageData.h"
 #include "Classes/PageMap.h"
 #include "Classes/PageRunLaunch.h"
+#include "Classes/vvos/MoreApps.h"
+#include "Classes/vvos/Sharing.h"
 #include "framework/vv.h"
 
 void openLevelFromMap(PageMap*) {
@@ -19,13 +21,11 @@ void openMenuFromMap() {
 }
 
 void shareFromMap() {
-    __VVLOG(__FILE__, __LINE__)
-    ("PageMap: share: sharing a screenshot (vv_shareScreen) is not in the game yet");
+    vv_shareScreen();
 }
 
 void showMoreAppsFromMap() {
-    __VVLOG(__FILE__, __LINE__)
-    ("PageMap: more games: the maker's other apps (vv_adShowMoreApps) are not in the game yet");
+    vv_adShowMoreApps();
 }
 
 void openHelpFromMap() {

@@ -1,8 +1,8 @@
 // Where the level map leads: one function per destination, so the screens the map reaches are named
 // in one place. The booster selection (PageSelectProp), the tips screen (PageTips), the help screen
-// (PageHelp), the main menu (PageMain) and the platform's share and more-apps services are not in the
-// game yet: until they are, a level opens straight from the map, and the others only write a log line
-// saying what would open. Engine thread only.
+// (PageHelp) and the main menu (PageMain) are not in the game yet: until they are, a level opens
+// straight from the map, and the others only write a log line saying what would open. Share and
+// more-apps go to the platform's services. Engine thread only.
 #pragma once
 
 class PageMap;

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "Classes/vvos/AdScheduler.h"
 #include "engine/action/Actions.h"
 #include "engine/director/Director.h"
 #include "framework/vv.h"
@@ -37,6 +38,11 @@ VVScene* PageRun::createSceneFor(const std::string& levelFile) {
 
 VVScene* PageRun::getVVScene() const {
     return dynamic_cast<VVScene*>(getParent());
+}
+
+void PageRun::onEnter() {
+    engine::Layer::onEnter();
+    vv_adShowAd();
 }
 
 bool PageRun::init() {

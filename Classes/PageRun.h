@@ -64,6 +64,8 @@ public:
     // The same for a given level file (tools and tests); the scene's clone reads that file again.
     static VVScene* createSceneWithFile(const std::string& levelFile);
     virtual VVScene* getVVScene() const;
+    // Entering the stage is an ad slot (vv_adShowAd).
+    void onEnter() override;
 
     // [SECTION] Board model
     static int ColandRowChangeTag(int row, int column) { return row + kTagStride * column; }

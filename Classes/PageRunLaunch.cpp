@@ -3,9 +3,11 @@
 
 #include <algorithm>
 
+#include "Classes/GameSettings.h"
 #include "Classes/PageData.h"
 #include "Classes/PageMap.h"
 #include "Classes/PageRun.h"
+#include "Classes/vvos/OnlineStart.h"
 #include "engine/director/Director.h"
 #include "framework/vv.h"
 
@@ -17,6 +19,7 @@ PageRunLaunch::PageRunLaunch(int level, std::string levelFile)
     : level_(level), levelFile_(std::move(levelFile)) {}
 
 bool PageRunLaunch::applicationDidFinishLaunching() {
+    vv_onlineInstall(vv_callback, [] { PageData::getInstance()->saveNow(); });
     vv_init();
     auto soundOn = [] { return PageData::getInstance()->soundOn != 0; };
     VVPlayer::getInstance()->setSoundEnableFunc(soundOn);

@@ -8,8 +8,8 @@
 // Input reopens with the popup; its full-screen see-through button swallows every touch, so only the
 // popup's own buttons take taps. The tips screen that follows a leaving button is not in the game yet:
 // the button sets outcome Left and the scene stays as it is, for its holder to act on. A leaving button
-// acts once; later presses do nothing. Share sends a screenshot (vv_shareScreen); more-apps only plays its
-// sound yet.
+// acts once; later presses do nothing. Share sends a screenshot (vv_shareScreen); more-apps opens the maker's
+// other apps (vv_adShowMoreApps).
 // Depends on PageData, the clearing routine's plain removal, the refill and the framework. Engine
 // thread only.
 #include <algorithm>
@@ -21,6 +21,7 @@
 #include "Classes/CellCode.h"
 #include "Classes/PageData.h"
 #include "Classes/PageRun.h"
+#include "Classes/vvos/MoreApps.h"
 #include "Classes/vvos/Sharing.h"
 #include "engine/action/Actions.h"
 #include "framework/vv.h"
@@ -343,14 +344,16 @@ void PageRun::Victory() {
         engine::Action* animation;
         std::function<void(VVMenu*)> press;
     } buttons[] = {
-        // The more-apps page is not in the game yet: its button only sounds.
         {"p14-03.png1", kShareTag, breathing(kLongBreath, 2, true),
          [](VVMenu*) {
              playSound("botton.wav");
              vv_shareScreen();
          }},
         {"p14-04.png1", kMoreAppsTag, breathing(kLongBreath, 2, false),
-         [](VVMenu*) { playSound("botton.wav"); }},
+         [](VVMenu*) {
+             playSound("botton.wav");
+             vv_adShowMoreApps();
+         }},
         {"p14-05.png1", kReplayTag, breathing(kShortBreath, 1, true),
          [this](VVMenu*) { leaveVictory(Leave::Replay); }},
         {"p14-06.png1", kNextTag, breathing(kShortBreath, 1, false),

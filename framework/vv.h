@@ -41,6 +41,8 @@
 #include "framework/core/Compression.h"
 #include "framework/core/DataStore.h"
 #include "framework/core/IntrusivePtr.h"
+#include "framework/core/NetCodec.h"
+#include "framework/core/VVHttpClient.h"
 #include "framework/core/RandFunctions.h"
 #include "framework/core/VVRand.h"
 

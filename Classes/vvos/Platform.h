@@ -34,12 +34,22 @@ bool vv_androidHasSDCard();
 std::string vv_androidGetSDCard();  // the folder's path (UTF-8), "" without one
 
 // [SECTION] Interstitial ads (Chartboost and AdMob)
+bool vv_osHasAdNetworks();        // the platform has ad networks at all (the desktop has none)
 bool vv_osIsShowingChartboost();  // a Chartboost interstitial is on screen
 bool vv_osIsShowingAdmob();       // an AdMob interstitial is on screen
 bool vv_osCanShowCB();            // a Chartboost interstitial is ready
 bool vv_osCanShowAdmob();         // an AdMob interstitial is ready
 void vv_osShowCB();
 void vv_osShowAdmob();
+
+// [SECTION] Rating, links and confirmation (texts GBK)
+// Offers the rating of the app (name, store link); the platform's dialog may call vv_setNeverRate.
+void vv_osRate(const std::string& name, const std::string& url);
+// Asks title/text with the two button captions; the yes button opens url.
+void vv_osConfirmURL(const std::string& title, const std::string& text, const std::string& url,
+                     const std::string& yes, const std::string& no);
+// Opens a web page (the more-apps page, the privacy policy).
+void vv_osShowLink(const std::string& url);
 
 // [SECTION] Sharing
 // A snapshot of the screen saved as a JPEG file and shared with the text (GBK); without an SD card a

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "Classes/vvos/AppIdentity.h"
 #include "Classes/vvos/Platform.h"
 #include "engine/services/KeyValueStore.h"
 #include "framework/util/TextEncoding.h"
@@ -14,6 +15,10 @@ std::string neverRateKey() {
 }
 
 }  // namespace
+
+void vv_osShowRate() {
+    vv_osRate(vv_get_app_name(), vv_get_app_url());
+}
 
 bool vv_isNeedRate() {
     return !engine::KeyValueStore::getInstance().getBoolForKey(neverRateKey(), false);

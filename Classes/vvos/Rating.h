@@ -5,5 +5,7 @@
 
 // True unless the player refused the rating for this version.
 bool vv_isNeedRate();
+// Offers the rating with the game's name and store link (AppIdentity.h), through vv_osRate.
+void vv_osShowRate();
 // Remembers the refusal for this version and flushes the store.
 void vv_setNeverRate();

@@ -5,6 +5,7 @@
 #include "Classes/vvos/Platform.h"
 
 void vv_shareScreen() {
+    vv_call_callback();
     vv_osShareScreen(vv_shareGetText());
 }
 

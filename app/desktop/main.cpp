@@ -1,15 +1,18 @@
 // The desktop game's entry point: command-line flags and the resource folder, then the SDL application
 // loop in a window, or offscreen when asked (--headless) or when there is no display.
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "Classes/PageRunLaunch.h"
+#include "Classes/vvos/OnlineSettings.h"
 #include "Classes/vvos/desktop/DesktopMessageBox.h"
 #include "DemoScene.h"
 #include "DesktopInput.h"
+#include "DesktopSettings.h"
 #include "DesktopWindow.h"
 #include "GameOptions.h"
 #include "ResourceFolder.h"
@@ -20,6 +23,17 @@ namespace {
 constexpr unsigned DEFAULT_SCREENSHOT_FRAMES = 60;
 constexpr unsigned LEVEL_SCREENSHOT_FRAMES = 300;  // 5 s: a level's opening has ended
 constexpr int DEFAULT_OFFSCREEN_WIDTH = 720, DEFAULT_OFFSCREEN_HEIGHT = 1280;
+
+// The shipped online settings, then the player's own beside the window settings (online.conf).
+void loadOnlineSettings(const std::string& resources) {
+    std::vector<std::filesystem::path> files{std::filesystem::path(resources) / "online.conf"};
+    if (const std::filesystem::path own = desktop::desktopSettingsPath(); !own.empty()) {
+        files.push_back(own.parent_path() / "online.conf");
+    }
+    std::vector<std::string> warnings;
+    vv_onlineLoadSettings(files, warnings);
+    for (const std::string& warning : warnings) std::fprintf(stderr, "tilepop: %s\n", warning.c_str());
+}
 
 int exitCode(engine::SdlApplication::Result result) {
     return result == engine::SdlApplication::Result::Finished ? 0 : 1;
@@ -37,6 +51,7 @@ int main(int argc, char** argv) {
 
     std::optional<std::string> resources = desktop::openResourceFolder(!options.headless);
     if (!resources) return 1;
+    loadOnlineSettings(*resources);
 
     bool offscreen = options.headless;
     if (!offscreen && !engine::SdlApplication::hasDisplay()) {
@@ -59,11 +74,13 @@ int main(int argc, char** argv) {
     if (!offscreen) {
         // Message boxes open dialogs only while the window runs; headless runs write them to stderr.
         desktop::installMessageBox(desktop::RunMode::Window);
+        desktop::installConfirmDialog(desktop::RunMode::Window);
         desktop::DesktopWindow place(config, *resources, options.sizeGiven);
         engine::SdlApplication window(config);
         result = window.run(app);
         place.keep(window.getWindowState());
         desktop::installMessageBox(desktop::RunMode::Headless);
+        desktop::installConfirmDialog(desktop::RunMode::Headless);
         if (result == engine::SdlApplication::Result::NoDisplay) {
             std::fputs("tilepop: no window could be opened; running headless\n", stderr);
             offscreen = true;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "engine/action/ActionManager.h"
@@ -23,6 +24,14 @@
 namespace {
 
 bool g_inited = false;
+
+struct OnlineServices {
+    std::function<void()> sendHeartBeat, foregroundAdSlot;
+};
+OnlineServices& onlineServices() {
+    static OnlineServices services;
+    return services;
+}
 
 // The engine build this framework version belongs to.
 constexpr const char* kEngineBuild = ENGINE_VERSION_TEXT;
@@ -46,7 +55,10 @@ void checkTextFormatting() {
     const char gbk[] = "\xD6\xD0\xCE\xC4";  // "中文"
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%s%d%s", gbk, 100, "_OK");
-    if (std::strlen(buffer) != 10 || std::memcmp(buffer, "\xD6\xD0\xCE\xC4" "100_OK", 10) != 0) {
+    if (std::strlen(buffer) != 10 || std::memcmp(buffer,
+                                                 "\xD6\xD0\xCE\xC4"
+                                                 "100_OK",
+                                                 10) != 0) {
         vv_msgBox("Invalid NDK", "Need A NDK with CJK Support.");
     }
 }
@@ -69,12 +81,15 @@ void installLifecycleHooks() {
     vv_hookAtEnterForeground([] {
         engine::Director::getInstance()->resume();
         engine::AudioEngine::getInstance()->resumeBackgroundMusic();
+        if (onlineServices().foregroundAdSlot) onlineServices().foregroundAdSlot();
     });
 }
 
 }  // namespace
 
-void MyScheduler::update(float dt) { engine::Scheduler::update(dt > kLongestFrame ? kNormalFrame : dt); }
+void MyScheduler::update(float dt) {
+    engine::Scheduler::update(dt > kLongestFrame ? kNormalFrame : dt);
+}
 
 void vv_init() {
     if (g_inited) return;
@@ -102,18 +117,27 @@ void vv_init() {
     }
     vv_dsAutoSet();
     vv_iniInit(vv_fileEnumResource);
+    if (onlineServices().sendHeartBeat) onlineServices().sendHeartBeat();
 }
 
-bool vv_isInited() { return g_inited; }
+void vv_initSetOnlineServices(std::function<void()> sendHeartBeat, std::function<void()> foregroundAdSlot) {
+    onlineServices() = {std::move(sendHeartBeat), std::move(foregroundAdSlot)};
+}
+
+bool vv_isInited() {
+    return g_inited;
+}
 
 void vv_hookAtEnterBackground(std::function<void()> function) {
     engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
-        engine::EVENT_COME_TO_BACKGROUND, [function = std::move(function)](engine::EventCustom*) { function(); });
+        engine::EVENT_COME_TO_BACKGROUND,
+        [function = std::move(function)](engine::EventCustom*) { function(); });
 }
 
 void vv_hookAtEnterForeground(std::function<void()> function) {
     engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
-        engine::EVENT_COME_TO_FOREGROUND, [function = std::move(function)](engine::EventCustom*) { function(); });
+        engine::EVENT_COME_TO_FOREGROUND,
+        [function = std::move(function)](engine::EventCustom*) { function(); });
 }
 
 void vv_hookAtExit(std::function<void()> function) {

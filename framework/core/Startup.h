@@ -18,6 +18,11 @@ public:
 
 // The start-up sequence; later calls do nothing.
 void vv_init();
+// The online services that vv_init starts, which live in the platform layer above the framework: the
+// heartbeat is sent as the last start-up step, and the ad slot runs each time the app is back in the
+// foreground, after the director and the music resumed. Install them before vv_init; unset ones are
+// skipped.
+void vv_initSetOnlineServices(std::function<void()> sendHeartBeat, std::function<void()> foregroundAdSlot);
 bool vv_isInited();
 
 // Listeners for the engine's background and foreground events; they live as long as the process.

@@ -8,6 +8,7 @@
 
 #include "../engine/temp_directory.h"
 #include "Classes/vvos/AppIdentity.h"
+#include "Classes/vvos/OnlineSettings.h"
 #include "Classes/vvos/Platform.h"
 #include "Classes/vvos/Rating.h"
 #include "Classes/vvos/Sharing.h"
@@ -23,6 +24,7 @@ TEST(AppIdentity, TheShareTextUsesTheSettingsAndTheirFallbacks) {
     vv_osSetMsgBoxHook([&boxes](const std::wstring& title, const std::wstring& text) {
         boxes.push_back(vv_wcharToUtf8(title) + ": " + vv_wcharToUtf8(text));
     });
+    vv_onlineSettings().moreApps = {{".tilepop.", "https://games.example/"}};  // the app id has its row
     ::testing::internal::CaptureStderr();
     // Before the game has handed anything over: the GBK fallbacks "游戏名称" and "游戏网址".
     EXPECT_EQ(vv_shareGetText(),

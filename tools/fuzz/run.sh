@@ -17,7 +17,7 @@ build=build/fuzz
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DPROJECT_FUZZ=ON -DPROJECT_SANITIZE=ON -DPROJECT_BUILD_TESTS=OFF -DPROJECT_BUILD_BENCHMARKS=OFF >/dev/null
-targets=(base64_fuzz uncompress_fuzz tmx_fuzz plist_fuzz fnt_fuzz kv_store_fuzz image_fuzz ini_fuzz
+targets=(base64_fuzz uncompress_fuzz net_fuzz tmx_fuzz plist_fuzz fnt_fuzz kv_store_fuzz image_fuzz ini_fuzz
   sheet_fuzz resource_list_fuzz spine_fuzz gbk_fuzz level_fuzz stored_block_fuzz taps_fuzz)
 cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 

@@ -1,6 +1,11 @@
 // Starting and ending the framework for a headless run (FrameworkSession.h).
 #include "tools/play/FrameworkSession.h"
 
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "Classes/vvos/OnlineSettings.h"
 #include "engine/audio/NullAudioEngine.h"
 #include "engine/backend/sdl/SdlServices.h"
 #include "engine/director/Director.h"
@@ -21,6 +26,10 @@ FrameworkSession::FrameworkSession(const std::string& resourceRoot, const std::s
     engine::FileUtils::getInstance().setResourceRoot(resourceRoot);
     vv_osSetMsgBoxHook(
         [sink = std::move(onMessageBox)](const std::wstring&, const std::wstring& text) { sink(text); });
+    // The shipped online settings, as the game reads them (no heartbeat address: nothing is sent).
+    std::vector<std::string> warnings;
+    vv_onlineLoadSettings({std::filesystem::path(resourceRoot) / "online.conf"}, warnings);
+    for (const std::string& warning : warnings) std::fprintf(stderr, "%s\n", warning.c_str());
     vv_init();
 }
 
@@ -35,6 +44,7 @@ FrameworkSession::~FrameworkSession() {
     engine::FileUtils::getInstance().setResourceRoot("");
     engine::FileUtils::getInstance().setWritablePath("");
     services_.reset();
+    vv_onlineSettings() = VVOnlineSettings{};
 }
 
 bool StageScene::applicationDidFinishLaunching() {

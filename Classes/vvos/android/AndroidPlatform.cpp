@@ -92,6 +92,10 @@ std::string vv_androidGetSDCard() {
     return vv_callJavaString("getSDCardPath", {});
 }
 
+bool vv_osHasAdNetworks() {
+    return true;
+}
+
 bool vv_osIsShowingChartboost() {
     return vv_callJavaBool("isShowingCBGL", {});
 }
@@ -129,6 +133,20 @@ void vv_osShareScreen(const std::string& text) {
         return;
     }
     callWithTwoStrings("doShareScreenGL", vv_jniGetStringGBK(text), vv_jniGetStringUTF8(path));
+}
+
+void vv_osRate(const std::string& name, const std::string& url) {
+    callWithTwoStrings("doRateOnGL", vv_jniGetStringGBK(name), vv_jniGetStringGBK(url));
+}
+
+void vv_osConfirmURL(const std::string& title, const std::string& text, const std::string& url,
+                     const std::string& yes, const std::string& no) {
+    vv_callJavaVoid("doConfirmURLOnGL", {vv_gbkToWchar(title), vv_gbkToWchar(text), vv_gbkToWchar(url),
+                                         vv_gbkToWchar(yes), vv_gbkToWchar(no)});
+}
+
+void vv_osShowLink(const std::string& url) {
+    vv_callJavaVoid("doShowMoreAppsGL", {vv_utf8ToWchar(url)});
 }
 
 namespace vvandroid {

@@ -20,6 +20,26 @@ bool showSdlDialog(const std::string& title, const std::string& text) {
     return false;
 }
 
+Answer showSdlConfirm(const std::string& title, const std::string& text, const std::string& yes,
+                      const std::string& no) {
+    const SDL_MessageBoxButtonData buttons[] = {
+        {0, 0, no.c_str()},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, yes.c_str()},
+    };
+    const SDL_MessageBoxData data{
+        SDL_MESSAGEBOX_INFORMATION, nullptr, title.c_str(), text.c_str(), 2, buttons, nullptr};
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
+        std::fprintf(stderr, "[message box] no dialog could be shown: %s\n", SDL_GetError());
+        return Answer::Dismissed;
+    }
+    return pressed == 1 ? Answer::Yes : pressed == 0 ? Answer::No : Answer::Dismissed;
+}
+
+void installConfirmDialog(RunMode mode, ConfirmFunction dialog) {
+    setConfirmDialog(mode == RunMode::Headless ? nullptr : std::move(dialog));
+}
+
 void installMessageBox(RunMode mode, DialogFunction dialog) {
     if (mode == RunMode::Headless || !dialog) {
         vv_osSetMsgBoxHook(nullptr);

@@ -14,6 +14,8 @@
 #include <functional>
 #include <string>
 
+#include "Classes/vvos/desktop/DesktopLinks.h"
+
 namespace desktop {
 
 enum class RunMode { Window, Headless };
@@ -25,8 +27,14 @@ using DialogFunction = std::function<bool(const std::string& title, const std::s
 // The real dialog: SDL_ShowSimpleMessageBox, an information box without a parent window.
 bool showSdlDialog(const std::string& title, const std::string& text);
 
+// A question with two buttons (the yes button answers Enter); closing the dialog, or no dialog at all,
+// is Dismissed.
+Answer showSdlConfirm(const std::string& title, const std::string& text, const std::string& yes,
+                      const std::string& no);
+
 // Window: installs the message-box hook that opens `dialog` for each new box. Headless: removes the
-// hook, so no box can ever wait for a person.
+// hook, so no box can ever wait for a person. The same for the confirmation dialog of links.
 void installMessageBox(RunMode mode, DialogFunction dialog = showSdlDialog);
+void installConfirmDialog(RunMode mode, ConfirmFunction dialog = showSdlConfirm);
 
 }  // namespace desktop

@@ -127,6 +127,10 @@ std::string vv_androidGetSDCard() {
     return desktop::picturesFolder();
 }
 
+bool vv_osHasAdNetworks() {
+    return false;
+}
+
 bool vv_osIsShowingChartboost() {
     return false;
 }
