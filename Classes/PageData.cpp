@@ -80,9 +80,21 @@ void PageData::load() {
         StoredBlock block;
         std::copy_n(buffer.begin(), kStoredBlockSize, block.begin());
         fromStoredBlock(block);
+        clampEconomy();
     } else {
         reset();
     }
+}
+
+void PageData::clampEconomy() {
+    lives = std::clamp(lives, 0, kMaxLives);
+    lifeTimer = std::clamp(lifeTimer, 0, kSecondsPerLife);
+    signCount = std::clamp(signCount, 0, kSignInDays);
+}
+
+void PageData::takeLife() {
+    lives = std::clamp(lives - 1, 0, kMaxLives);
+    saveNow();
 }
 
 void PageData::reset() {

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "Classes/PageBuy.h"
 #include "engine/action/Actions.h"
 #include "engine/director/Director.h"
 #include "framework/vv.h"
@@ -60,6 +61,7 @@ bool PageRun::init() {
 
     hudLayer = engine::Layer::create();
     addChild(hudLayer);
+    addChild(PageBuy::create(), PageBuy::kBarZ);
     hudLayer->addChild(VVSprite::create("p1-01.png1"), 0, 0);
     visitionMoveAndScore();
     // The pause screen is not part of the game yet: the button is there and pushes nothing.
