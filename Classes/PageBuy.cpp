@@ -28,9 +28,15 @@ Vec2 centreOf(const engine::Node* node) {
     return Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2);
 }
 
-// A figure label ("fnt32") at the item's centre, then moved by its correction when it has one.
+// A figure label ("fnt32") at the item's centre, then moved by its correction when it has one; it
+// replaces the item's label of that tag (the diamonds item's button shares tag 2 with its figure).
 VVLabel* addLabel(engine::Node* item, const std::string& text, int tag, const char* correction = nullptr) {
-    item->removeChildByTag(tag);
+    for (engine::Node* child : item->getChildren()) {
+        if (child->getTag() == tag && dynamic_cast<VVLabel*>(child)) {
+            child->removeFromParent();
+            break;
+        }
+    }
     VVLabel* label = VVLabel::createWithINI("fnt32", text);
     label->setPosition(centreOf(item));
     if (correction) label->modifyByINI(correction);

@@ -70,11 +70,16 @@ protected:
         return shown ? shown->getString() : "(no label)";
     }
     // The figure and (lives item) countdown shown on an item.
-    static std::string figure(PageBuy* top, int item) {
-        return text(top->item(item)->getChildByTag(PageBuy::kFigureTag));
-    }
+    static std::string figure(PageBuy* top, int item) { return labelText(top->item(item), PageBuy::kFigureTag); }
     static std::string countdown(PageBuy* top) {
-        return text(top->item(PageBuy::kLivesItem)->getChildByTag(PageBuy::kCountdownTag));
+        return labelText(top->item(PageBuy::kLivesItem), PageBuy::kCountdownTag);
+    }
+    // The text of the label of that tag among the node's children (a button may share the tag).
+    static std::string labelText(const Node* parent, int tag) {
+        for (const Node* child : parent->getChildren()) {
+            if (child->getTag() == tag && dynamic_cast<const VVLabel*>(child)) return text(child);
+        }
+        return "(no label)";
     }
     static Vec2 centreOnScreen(const Node* node) {
         const engine::Size size = node->getContentSize();
