@@ -50,6 +50,14 @@ PageBuy* PageBuy::create() {
     return engine::createAutoreleased<PageBuy>();
 }
 
+PageBuy* PageBuy::createOnLevelScreen() {
+    PageBuy* bar = create();
+    if (!bar) return nullptr;
+    for (int i = 0; i < kItems; ++i)
+        bar->item(i)->setPositionY(bar->item(i)->getPositionY() - kLevelScreenDrop);
+    return bar;
+}
+
 bool PageBuy::init() {
     if (!engine::Layer::init()) return false;
     PageData* data = PageData::getInstance();

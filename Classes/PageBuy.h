@@ -31,6 +31,10 @@ public:
     static constexpr float kLifeTick = 1.0f;
 
     static PageBuy* create();
+    // The bar of the level screen: its items sit below the board, above the prop bar, since the level's
+    // score and moves cards fill the top of the screen. Panels it opens cover the screen as on the map.
+    static PageBuy* createOnLevelScreen();
+    static constexpr float kLevelScreenDrop = 1036;  // design units below the map's place
     bool init() override;
     // Every frame: the gold figure one step toward the record, diamonds at once, a changed life count.
     void update(float dt) override;

@@ -52,7 +52,8 @@ bool PageDiamondShop::init() {
     const bool claimed = claimedToday();
     data->signCount = std::clamp(data->signCount, 0, kDays);
     if (data->signCount == kDays) data->signCount = 0;
-    for (int i = 0; i < kDays; ++i) data->signClaimed[static_cast<std::size_t>(i)] = i < data->signCount ? 1 : 0;
+    for (int i = 0; i < kDays; ++i)
+        data->signClaimed[static_cast<std::size_t>(i)] = i < data->signCount ? 1 : 0;
 
     content = shoppanel::createCover();
     addChild(content);

@@ -22,8 +22,9 @@ struct Jiggle {
     float seconds, x, y;
     unsigned times;
 };
-constexpr Jiggle kJiggles[] = {{1, 0.3f, 0.95f, 1.05f, 2}, {2, 0.2f, 0.7f, 0.95f, 1}, {1, 0.1f, 1.05f, 0.75f, 1},
-                               {3, 0.4f, 0.95f, 1.05f, 1}, {0, 0.4f, 1.05f, 1.25f, 1}, {2, 0.3f, 0.7f, 0.95f, 1},
+constexpr Jiggle kJiggles[] = {{1, 0.3f, 0.95f, 1.05f, 2}, {2, 0.2f, 0.7f, 0.95f, 1},
+                               {1, 0.1f, 1.05f, 0.75f, 1}, {3, 0.4f, 0.95f, 1.05f, 1},
+                               {0, 0.4f, 1.05f, 1.25f, 1}, {2, 0.3f, 0.7f, 0.95f, 1},
                                {3, 0.5f, 1.05f, 1.05f, 2}, {0, 0.2f, 1.05f, 0.95f, 1}};
 
 std::string tileName(int n) {
@@ -92,11 +93,12 @@ void PageGoldShop::addTile(int n, engine::Node* panel) {
     tile->addChild(price, 1);
     content->addChild(tile, 1, kTileTag + n);
 
-    VVLabel* amount = VVLabel::createWithINI("fnt64", shoppanel::number(productValues[static_cast<std::size_t>(n)]));
+    VVLabel* amount =
+        VVLabel::createWithINI("fnt64", shoppanel::number(productValues[static_cast<std::size_t>(n)]));
     amount->setColor(kAmountColour);
     amount->setVisible(false);
-    const Vec2 corner = place - Vec2(size.width / 2, size.height / 2);
-    amount->setPosition(corner + Vec2(-0.2f * size.width, 0.4f * size.height));
+    // Measured from the tile's centre, so the amount sits on its tile's top left.
+    amount->setPosition(place + Vec2(-0.2f * size.width, 0.4f * size.height));
     content->addChild(amount, 2, kAmountTag + n);
 }
 
@@ -106,10 +108,10 @@ void PageGoldShop::enter() {
     for (const Jiggle& step : kJiggles) {
         jiggles.push_back(engine::TargetedAction::create(
             content->getChildByTag(kTileTag + step.product),
-            engine::Repeat::create(engine::Sequence::create(engine::ScaleBy::create(step.seconds, step.x, step.y),
-                                                            engine::ScaleBy::create(step.seconds, 1 / step.x,
-                                                                                    1 / step.y)),
-                                   step.times)));
+            engine::Repeat::create(
+                engine::Sequence::create(engine::ScaleBy::create(step.seconds, step.x, step.y),
+                                         engine::ScaleBy::create(step.seconds, 1 / step.x, 1 / step.y)),
+                step.times)));
     }
     engine::Node* shown = content;
     content->runAction(engine::Sequence::create(
@@ -119,9 +121,10 @@ void PageGoldShop::enter() {
         engine::CallFunc::create([shown] {
             for (engine::Node* child : shown->getChildren()) child->setVisible(true);
         }),
-        engine::CallFunc::create([shown, jiggle = engine::RefPtr<engine::Sequence>(engine::Sequence::create(jiggles))] {
-            shown->runAction(engine::RepeatForever::create(jiggle.get()));
-        })));
+        engine::CallFunc::create(
+            [shown, jiggle = engine::RefPtr<engine::Sequence>(engine::Sequence::create(jiggles))] {
+                shown->runAction(engine::RepeatForever::create(jiggle.get()));
+            })));
 }
 
 void PageGoldShop::close() {

@@ -75,8 +75,8 @@ bool PageLifeShop::init() {
     VVSprite* timerPicture = VVSprite::create("p18-03.png1");
     timerPicture->setPosition(timerPicture->getPosition() + Vec2(kSlide, 0));
     content->addChild(timerPicture, 1, kTimerPictureTag);
-    countdown = VVLabel::createWithINI("fnt64",
-                                       shoppanel::minutesAndSeconds(PageData::kSecondsPerLife - data->lifeTimer));
+    countdown = VVLabel::createWithINI(
+        "fnt64", shoppanel::minutesAndSeconds(PageData::kSecondsPerLife - data->lifeTimer));
     countdown->setPosition(timerPicture->getPosition());
     countdown->modifyByINI(kCountdownKey);
     content->addChild(countdown, 2, kCountdownTag);
@@ -96,14 +96,15 @@ void PageLifeShop::enter(engine::Node* content) {
     auto* breathe = engine::Sequence::create(
         squeeze(closeButton, 0.2f, 0.9f, 1), squeeze(refill, 0.2f, 0.9f, 1), squeeze(picture, 0.2f, 0.9f, 1),
         squeeze(closeButton, 0.2f, 1, 0.9f), on(refill, engine::ScaleTo::create(0.15f, 0.8f, 1.0f)),
-        on(refill, engine::EaseIn::create(engine::EaseElasticOut::create(engine::ScaleTo::create(0.5f, 1.0f)),
-                                          1.5f)),
+        on(refill,
+           engine::EaseIn::create(engine::EaseElasticOut::create(engine::ScaleTo::create(0.5f, 1.0f)), 1.5f)),
         engine::DelayTime::create(0.3f));
     content->runAction(engine::Sequence::create(
         on(panel, engine::MoveBy::create(1.0f, Vec2(0, -kSlide))),
         engine::Spawn::create(
             on(closeButton, engine::EaseIn::create(engine::MoveBy::create(0.8f, Vec2(0, -kSlide)), 1.5f)),
-            on(picture, engine::FadeIn::create(1.5f)), on(refill, engine::MoveBy::create(0.8f, Vec2(kSlide, 0))),
+            on(picture, engine::FadeIn::create(1.5f)),
+            on(refill, engine::MoveBy::create(0.8f, Vec2(kSlide, 0))),
             on(timerPicture, engine::MoveBy::create(0.8f, Vec2(-kSlide, 0))),
             on(countdown, engine::MoveBy::create(0.8f, Vec2(-kSlide, 0)))),
         engine::CallFunc::create([content, breathe = engine::RefPtr<engine::Sequence>(breathe)] {
@@ -116,8 +117,8 @@ void PageLifeShop::up_time(float) {
         unschedule(kUpTimeKey);
         return;
     }
-    countdown->setString(shoppanel::minutesAndSeconds(PageData::kSecondsPerLife -
-                                                      PageData::getInstance()->lifeTimer));
+    countdown->setString(
+        shoppanel::minutesAndSeconds(PageData::kSecondsPerLife - PageData::getInstance()->lifeTimer));
 }
 
 void PageLifeShop::Refill(engine::Node* contentLayer) {

@@ -61,7 +61,7 @@ bool PageRun::init() {
 
     hudLayer = engine::Layer::create();
     addChild(hudLayer);
-    addChild(PageBuy::create(), PageBuy::kBarZ);
+    addChild(PageBuy::createOnLevelScreen(), PageBuy::kBarZ);
     hudLayer->addChild(VVSprite::create("p1-01.png1"), 0, 0);
     visitionMoveAndScore();
     // The pause screen is not part of the game yet: the button is there and pushes nothing.

@@ -39,7 +39,8 @@ inline StoredRecord storedRecord() {
     engine::KeyValueStore::destroyInstance();
     StoredRecord record;
     std::array<std::uint8_t, PageData::kStoredBlockSize + 1> buffer{};
-    record.present = vv_dataLoad("data", buffer.data(), PageData::kStoredBlockSize) == PageData::kStoredBlockSize;
+    record.present =
+        vv_dataLoad("data", buffer.data(), PageData::kStoredBlockSize) == PageData::kStoredBlockSize;
     if (record.present) std::memcpy(record.bytes.data(), buffer.data(), record.bytes.size());
     return record;
 }
@@ -70,7 +71,9 @@ protected:
         return shown ? shown->getString() : "(no label)";
     }
     // The figure and (lives item) countdown shown on an item.
-    static std::string figure(PageBuy* top, int item) { return labelText(top->item(item), PageBuy::kFigureTag); }
+    static std::string figure(PageBuy* top, int item) {
+        return labelText(top->item(item), PageBuy::kFigureTag);
+    }
     static std::string countdown(PageBuy* top) {
         return labelText(top->item(PageBuy::kLivesItem), PageBuy::kCountdownTag);
     }

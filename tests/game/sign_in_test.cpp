@@ -47,7 +47,8 @@ protected:
             bool check = false;
             for (Node* child : layer->getChildren()) {
                 if (child->getLocalZOrder() == PageDiamondShop::kCheckZ) check = true;
-                if (rewards && child->getLocalZOrder() == PageDiamondShop::kRewardZ) *rewards += text(child) + " ";
+                if (rewards && child->getLocalZOrder() == PageDiamondShop::kRewardZ)
+                    *rewards += text(child) + " ";
             }
             shown += check ? 'C' : dayButton(shop, d)->getItem()->isEnabled() ? 'N' : '-';
         }

@@ -134,7 +134,8 @@ TEST_F(TopBar, TheLivesItemOpensTheShopOnlyBelowFiveLivesAndOnlyOnce) {
     pressItem(top, PageBuy::kLivesItem);
     int shops = 0;
     for (Node* child : top->getChildren()) {
-        if (auto* shop = dynamic_cast<PageLifeShop*>(child); shop && shop->getChildByTag(PageLifeShop::kContentTag))
+        if (auto* shop = dynamic_cast<PageLifeShop*>(child);
+            shop && shop->getChildByTag(PageLifeShop::kContentTag))
             ++shops;
     }
     EXPECT_EQ(shops, 1);
