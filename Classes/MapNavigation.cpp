@@ -1,6 +1,7 @@
 // Destinations of the level map (MapNavigation.h).
 #include "Classes/MapNavigation.h"
 
+#include "Classes/PageBuy.h"
 #include "Classes/PageData.h"
 #include "Classes/PageMap.h"
 #include "Classes/PageRunLaunch.h"
@@ -8,8 +9,13 @@
 #include "Classes/vvos/Sharing.h"
 #include "framework/vv.h"
 
-void openLevelFromMap(PageMap*) {
+void openLevelFromMap(PageMap* map) {
     PageData* data = PageData::getInstance();
+    // No life left: the lives shop opens instead of the level, as the booster selection's start does.
+    if (data->lives <= 0) {
+        PageBuy::openLivesShop(map);
+        return;
+    }
     __VVLOG(__FILE__, __LINE__)
     ("PageMap: level %d: no booster selection (PageSelectProp) or tips screen yet; the level opens",
      data->currentLevel);

@@ -9,7 +9,8 @@ class PageMap;
 
 // The map is done with the player record's current level: the booster selection would open over the
 // map (afterTips is 2, so the tips screen then leads into the level). For now the level screen of the
-// current level replaces the map at once; the log says so.
+// current level replaces the map at once; the log says so. With no life left the lives shop opens on
+// the map instead.
 void openLevelFromMap(PageMap* map);
 // Menu button 0: the main menu (PageMain).
 void openMenuFromMap();

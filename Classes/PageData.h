@@ -25,8 +25,15 @@ public:
     void saveNow() { writeStoredBlock(); }
     // Fresh-game values for the stored block and backScene; nothing is saved.
     void reset();
-    // Reads the stored block from the store; anything but exactly 988 bytes resets to a fresh game.
+    // Reads the stored block from the store; anything but exactly 988 bytes resets to a fresh game. Lives,
+    // the life timer and the sign-in count out of their ranges (a damaged record) are brought into them.
     void load();
+    // A lost level is left: one life less, never below 0, saved at once.
+    void takeLife();
+
+    static constexpr std::int32_t kMaxLives = 5;
+    static constexpr std::int32_t kSecondsPerLife = 100;
+    static constexpr std::int32_t kSignInDays = 7;
 
     // The stored block as laid out in the store, and back; fromStoredBlock takes exactly 988 bytes.
     StoredBlock toStoredBlock() const;
@@ -83,4 +90,5 @@ public:
 
 private:
     void writeStoredBlock();
+    void clampEconomy();
 };

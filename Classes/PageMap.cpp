@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "Classes/MapNavigation.h"
+#include "Classes/PageBuy.h"
 #include "Classes/PageData.h"
 #include "Classes/QQMenu.h"
 #include "engine/action/Actions.h"
@@ -62,7 +63,7 @@ bool PageMap::init() {
     addPictures();
     addDecorations();
     addLevelButtons();
-    // The top bar of gold, lives and diamonds (PageBuy, z 99) joins the map with the shops.
+    addChild(PageBuy::create(), PageBuy::kBarZ);
     addAvatar();
     arrive();
     addMenuButtons();

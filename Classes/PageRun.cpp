@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "Classes/PageBuy.h"
 #include "Classes/vvos/AdScheduler.h"
 #include "engine/action/Actions.h"
 #include "engine/director/Director.h"
@@ -66,6 +67,7 @@ bool PageRun::init() {
 
     hudLayer = engine::Layer::create();
     addChild(hudLayer);
+    addChild(PageBuy::createOnLevelScreen(), PageBuy::kBarZ);
     hudLayer->addChild(VVSprite::create("p1-01.png1"), 0, 0);
     visitionMoveAndScore();
     // The pause screen is not part of the game yet: the button is there and pushes nothing.

@@ -30,6 +30,7 @@
 #include "framework/core/IniCache.h"
 #include "framework/core/IniParser.h"
 #include "framework/core/IniValues.h"
+#include "framework/core/Purchase.h"
 #include "framework/core/Startup.h"
 #include "framework/core/VVPlayer.h"
 

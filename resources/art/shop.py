@@ -4,17 +4,17 @@ from _common import (INK, PALETTE, art, badge, button, icon_check, icon_coin, ic
 from assetlib.draw import Canvas
 
 
-def top_item(cv, icon):
+def top_item(cv, icon, size=27):
     light, base, dark = PALETTE["purple"]
-    cv.shape(lambda c: c.rrect(30, 14, 182, 50, 25), (60, 30, 80, 200), (255, 255, 255, 210), 1.5,
-             inner=((20, 0, 30, 120), 4))
-    icon(cv, 38, 38, 27)
+    cv.shape(lambda c: c.rrect(30, 14, 182, 50, 25), (60, 30, 80, 235), (255, 255, 255, 220), 1.5,
+             inner=((20, 0, 30, 120), 4), shadow=(0, 3, 3, 90))
+    icon(cv, 38, 38, size)
     badge(cv, 196, 38, 16, "green")
     icon_plus(cv, 196, 38, 11)
 
 
 art("p3-01.png")(lambda cv, row: top_item(cv, icon_coin))
-art("p3-02.png")(lambda cv, row: top_item(cv, icon_heart))
+art("p3-02.png")(lambda cv, row: top_item(cv, icon_heart, 33))   # the lives count sits on the heart
 art("p3-03.png")(lambda cv, row: top_item(cv, icon_gem))
 
 art("p15-02.png")(lambda cv, row: panel(cv, None))
@@ -107,8 +107,8 @@ def gold_tile(cv, n):
     coins = [(130, 80)] + [(100, 88), (160, 88)] * (n > 1) + [(130, 62), (80, 70), (180, 70)] * (n > 2) + \
             [(110, 44), (150, 44), (60, 86), (200, 86)] * (n > 3)
     for x, y in coins:
-        icon_coin(cv, x, y, 26)
-    button(cv, "green", None, x=30, y=104, w=200, h=56)   # the price text lands at the centre
+        icon_coin(cv, 175 + (x - 130) * 0.6, 40 + (y - 44) * 0.8, 20)   # the amount label lands top left
+    button(cv, "green", None, x=18, y=94, w=224, h=74)   # the price text (fnt64) lands at the centre
     cv.text(("SMALL", "BAG", "CHEST", "HOARD")[n - 1], 130, 206, 30, fill=(255, 255, 255))
 
 
@@ -131,7 +131,7 @@ def day_tile(cv, day, open_):
             icon_gem(cv, w / 2 + (i - (gems - 1) / 2) * (30 if day < 7 else 40), 86, 22 if day < 7 else 24)
     else:
         icon_lock(cv, w / 2, 86, 24)
-    window(cv, w / 2 - 52, 126, 104, 48, 22)     # the reward label lands 50 below the centre
+    window(cv, w / 2 - 16 - 62, 118, 124, 62, 26)   # the reward label lands 16 left of and 50 below the centre
 
 
 for _n in range(2, 9):
