@@ -4,13 +4,18 @@
 #include "Classes/PageData.h"
 #include "Classes/PageMap.h"
 #include "Classes/PageRunLaunch.h"
+#include "Classes/PageSelectProp.h"
 #include "framework/vv.h"
 
-void openLevelFromMap(PageMap*) {
+void openLevelFromMap(PageMap* map) {
+    if (!map) return;
+    if (PageSelectProp* popup = PageSelectProp::create()) map->addChild(popup, 3);
+}
+
+void openLevelAfterSelection() {
     PageData* data = PageData::getInstance();
     __VVLOG(__FILE__, __LINE__)
-    ("PageMap: level %d: no booster selection (PageSelectProp) or tips screen yet; the level opens",
-     data->currentLevel);
+    ("PageSelectProp: level %d: no tips screen (PageTips) yet; the level opens", data->currentLevel);
     if (VVScene* level = PageRunLaunch::openCurrentLevel("")) vv_sceneReplace(level, true);
 }
 

@@ -28,7 +28,8 @@ std::string levelFile(int level) {
 
 bool shows(const engine::Node* node, const std::string& name) {
     auto* sprite = dynamic_cast<const engine::Sprite*>(node);
-    return sprite && sprite->isFrameDisplayed(engine::SpriteFrameCache::getInstance().getSpriteFrameByName(name));
+    return sprite &&
+           sprite->isFrameDisplayed(engine::SpriteFrameCache::getInstance().getSpriteFrameByName(name));
 }
 
 // A direct child of parent that shows the picture, or null.
@@ -53,8 +54,12 @@ protected:
         pending(level) = guide ? 1 : 0;
         return open(levelFile(level), seed);
     }
-    static engine::Node* dimming(const PageRun* page) { return page->pieceLayer->getChildByTag(PageRun::kGuideDimTag); }
-    static engine::Node* finger(const PageRun* page) { return page->pieceLayer->getChildByTag(PageRun::kGuideFingerTag); }
+    static engine::Node* dimming(const PageRun* page) {
+        return page->pieceLayer->getChildByTag(PageRun::kGuideDimTag);
+    }
+    static engine::Node* finger(const PageRun* page) {
+        return page->pieceLayer->getChildByTag(PageRun::kGuideFingerTag);
+    }
     bool untilGuide(const PageRun* page, unsigned maxFrames = 900) {
         return headless_->runUntil([page] { return dimming(page) != nullptr; }, maxFrames);
     }
@@ -77,7 +82,8 @@ protected:
         vv_setNewestSceneForMenu(scene_.get());
         auto* menu = dynamic_cast<const VVMenu*>(button);
         const engine::Node* item = menu->getItem();
-        headless_->tap(item->convertToWorldSpace(Vec2(item->getContentSize().width / 2, item->getContentSize().height / 2)));
+        headless_->tap(item->convertToWorldSpace(
+            Vec2(item->getContentSize().width / 2, item->getContentSize().height / 2)));
     }
     // Codes of all piece-layer cells, for "nothing happened".
     static std::map<int, int> board(const PageRun* page) {
@@ -118,7 +124,8 @@ TEST_F(Guides, BoardGuidesLetOnlyTheirTargetsTakeATap) {
         EXPECT_NE(childShowing(dim, c.picture), nullptr);
         EXPECT_EQ(dim->getLocalZOrder(), 10);
         EXPECT_THAT(page->guideTargets, ElementsAreArray(c.targets));
-        for (int tag : c.targets) EXPECT_EQ(page->pieceLayer->getChildByTag(tag)->getLocalZOrder(), 20) << tag;
+        for (int tag : c.targets)
+            EXPECT_EQ(page->pieceLayer->getChildByTag(tag)->getLocalZOrder(), 20) << tag;
         ASSERT_NE(finger(page), nullptr);
         EXPECT_TRUE(shows(finger(page), "p25-08.png1"));
         EXPECT_EQ(finger(page)->getPosition(), page->TagConverPoint(c.targets.front()));
@@ -339,7 +346,8 @@ TEST_F(Guides, ExplainingGuidesBringTheBombsAfterOk) {
         std::vector<int> expected = c.fixedTargets;
         for (const engine::Node* sprite : page->pieceLayer->getChildren()) {
             const int code = static_cast<int>(sprite->getUserData());
-            if (c.liftedCode != 0 && sprite->getTag() < 200 && (code == c.liftedCode || (c.liftedCode < 0 && cellcode::isWall(code))))
+            if (c.liftedCode != 0 && sprite->getTag() < 200 &&
+                (code == c.liftedCode || (c.liftedCode < 0 && cellcode::isWall(code))))
                 expected.push_back(sprite->getTag());
         }
         if (c.liftedCode != 0) {
@@ -381,16 +389,15 @@ TEST_F(Guides, ExplainingGuidesBringTheBombsAfterOk) {
     }
 }
 
-// The desktop launcher marks only the prop guides as seen; every other guide stays pending for the game.
-TEST_F(Guides, LauncherMarksOnlyPropGuidesAsSeen) {
+// The desktop launcher leaves every guide pending for the game, the prop guides too.
+TEST_F(Guides, LauncherMarksNoGuideAsSeen) {
     for (int level : {8, 12, 19, 25, 33, 1, 5, 7, 93}) {
         SCOPED_TRACE(testing::Message() << "level " << level);
         PageData::getInstance()->guidePending.fill(1);
         PageRunLaunch launch(level);
         headless_ = std::make_unique<engine::HeadlessApplication>();
         ASSERT_TRUE(headless_->run(launch, 1));
-        const bool prop = level == 8 || level == 12 || level == 19 || level == 25 || level == 33;
-        EXPECT_EQ(pending(level), prop ? 0 : 1);
+        EXPECT_EQ(pending(level), 1);
         engine::Director::getInstance()->getRunningScene()->removeAllChildren();
     }
 }
