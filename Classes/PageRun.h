@@ -4,7 +4,8 @@
 //
 // [SECTION] index: scene and start sequence (PageRun.cpp), board model and first fill (PageRunBoard.cpp),
 // opening animation (PageRunStart.cpp), moves/time, score and goal presentation (PageRunHud.cpp),
-// pre-level bombs and the prop bar (PageRunBombs.cpp), touch listener and per-frame update
+// pre-level bombs (PageRunBombs.cpp), the prop bar and the five props (PageRunProps.cpp), the prop shop
+// (PageRunPropShop.cpp), touch listener and per-frame update
 // (PageRunTouch.cpp), the refused level (PageRunRefusal.cpp), groups and what they hit
 // (PageRunGroups.cpp), the tap (PageRunTap.cpp), the clearing routine (PageRunClear.cpp), gravity and
 // refill (PageRunDrop.cpp), the dead-board shuffle and cue marks (PageRunCues.cpp), special pieces

@@ -245,7 +245,6 @@ TEST_F(MapScreen, AfterAVisitToALevelTheMapOpensWithTheAvatarAtMidScreenHeight) 
     PageMap* page = openMap();
     showLevel(page, 90);
     headless_->tap(onScreen(page, button(page, 90)));
-    run(2);
     ASSERT_NE(selection(page), nullptr);
     selection(page)->start();
     run(2);

@@ -76,7 +76,7 @@ TEST_F(Selection, BoostersAreLockedBeforeTheirLevelAndIntroducedAtIt) {
         Node* node = booster(popup, k);
         ASSERT_NE(node, nullptr) << k;
         EXPECT_EQ(dynamic_cast<VVMenu*>(node), nullptr) << "a locked booster is a plain picture";
-        EXPECT_TRUE(showsFrame(node, "p2-0" + std::to_string(k + 5) + "-03.png")) << k;
+        EXPECT_TRUE(showsFrame(node, "p2-0" + std::to_string(k + 5) + "-03.png1")) << k;
     }
     popup->removeFromParent();
 
@@ -87,12 +87,12 @@ TEST_F(Selection, BoostersAreLockedBeforeTheirLevelAndIntroducedAtIt) {
     EXPECT_EQ(popup->panelLayer->getChildByTag(PageSelectProp::kIntroLockTag), nullptr);
     EXPECT_EQ(PageData::getInstance()->bombChosen[0], 1);
     EXPECT_EQ(pending(6), 0);
-    EXPECT_TRUE(showsFrame(booster(popup, 0), "p2-05-02.png"));
+    EXPECT_TRUE(showsFrame(booster(popup, 0), "p2-05-02.png1"));
     popup->removeFromParent();
 
     // Reopened later: a normal button with its count, nothing chosen.
     popup = openPopup(6);
-    EXPECT_TRUE(showsFrame(booster(popup, 0), "p2-05-01.png"));
+    EXPECT_TRUE(showsFrame(booster(popup, 0), "p2-05-01.png1"));
     EXPECT_EQ(PageData::getInstance()->bombChosen[0], 0);
 }
 
@@ -101,10 +101,10 @@ TEST_F(Selection, ChoosingAndUnchoosingABooster) {
     PageSelectProp* popup = openPopup(20);
     press(booster(popup, 1));
     EXPECT_EQ(PageData::getInstance()->bombChosen[1], 1);
-    EXPECT_TRUE(showsFrame(booster(popup, 1), "p2-06-02.png"));
+    EXPECT_TRUE(showsFrame(booster(popup, 1), "p2-06-02.png1"));
     press(booster(popup, 1));
     EXPECT_EQ(PageData::getInstance()->bombChosen[1], 0);
-    EXPECT_TRUE(showsFrame(booster(popup, 1), "p2-06-01.png"));
+    EXPECT_TRUE(showsFrame(booster(popup, 1), "p2-06-01.png1"));
 }
 
 // With none owned a tap opens the buy popup; too little gold buys nothing; enough buys three and
@@ -115,7 +115,7 @@ TEST_F(Selection, BuyingWithGold) {
     data->bombCount[2] = 0;
     data->gold = 9;
     PageSelectProp* popup = openPopup(20);
-    ASSERT_TRUE(showsFrame(booster(popup, 2), "p2-07.png"));
+    ASSERT_TRUE(showsFrame(booster(popup, 2), "p2-07.png1"));
     press(booster(popup, 2));
     ASSERT_NE(popup->panelLayer->getChildByTag(PageSelectProp::kBuyPopupTag), nullptr);
     popup->buyWithGold(2);
@@ -130,7 +130,7 @@ TEST_F(Selection, BuyingWithGold) {
     EXPECT_EQ(data->bombCount[2], 3);
     EXPECT_EQ(data->bombChosen[2], 1);
     EXPECT_EQ(popup->panelLayer->getChildByTag(PageSelectProp::kBuyPopupTag), nullptr);
-    EXPECT_TRUE(showsFrame(booster(popup, 2), "p2-07-02.png"));
+    EXPECT_TRUE(showsFrame(booster(popup, 2), "p2-07-02.png1"));
 
     data->lives = 0;
     popup->start();
