@@ -255,9 +255,12 @@ void PageRun::createPropGuide(int tag) {
     hudLayer->addChild(dim, kPropButtonZ - 1, kGuideDimTag);
     if (VVParticle* burst = burstAt(hudLayer, "parts/goal.plist", button->getPosition()))
         burst->setLocalZOrder(kPropBurstZ);
+    // The bar lies at the bottom edge: a finger hanging below the button would be off the screen, so it
+    // is turned over and points down at the button from above.
     VVSprite* finger = createFingerGuide(button->getPosition());
-    const engine::Size size = finger->getContentSize();
-    finger->setPosition(button->getPosition() + engine::Vec2(0.4f * size.width, -0.3f * size.height));
+    const engine::Size size = button->getContentSize();
+    finger->setRotation(180);
+    finger->setPosition(button->getPosition() + engine::Vec2(0.1f * size.width, 0.3f * size.height));
     hudLayer->addChild(finger, kPropButtonZ + 1, kGuideFingerTag);
 }
 
