@@ -1,24 +1,23 @@
 // Destinations of the level map (MapNavigation.h).
 #include "Classes/MapNavigation.h"
 
-#include "Classes/PageBuy.h"
 #include "Classes/PageData.h"
 #include "Classes/PageMap.h"
 #include "Classes/PageRunLaunch.h"
+#include "Classes/PageSelectProp.h"
 #include "Classes/vvos/MoreApps.h"
 #include "Classes/vvos/Sharing.h"
 #include "framework/vv.h"
 
 void openLevelFromMap(PageMap* map) {
+    if (!map) return;
+    if (PageSelectProp* popup = PageSelectProp::create()) map->addChild(popup, 3);
+}
+
+void openLevelAfterSelection() {
     PageData* data = PageData::getInstance();
-    // No life left: the lives shop opens instead of the level, as the booster selection's start does.
-    if (data->lives <= 0) {
-        PageBuy::openLivesShop(map);
-        return;
-    }
     __VVLOG(__FILE__, __LINE__)
-    ("PageMap: level %d: no booster selection (PageSelectProp) or tips screen yet; the level opens",
-     data->currentLevel);
+    ("PageSelectProp: level %d: no tips screen (PageTips) yet; the level opens", data->currentLevel);
     if (VVScene* level = PageRunLaunch::openCurrentLevel("")) vv_sceneReplace(level, true);
 }
 

@@ -67,7 +67,8 @@ bool PageRun::init() {
 
     hudLayer = engine::Layer::create();
     addChild(hudLayer);
-    addChild(PageBuy::createOnLevelScreen(), PageBuy::kBarZ);
+    // Under the prop bar's cover (z 4) and shop (z 6), which must take every touch while they show.
+    hudLayer->addChild(PageBuy::createOnLevelScreen(), kTopBarZ);
     hudLayer->addChild(VVSprite::create("p1-01.png1"), 0, 0);
     visitionMoveAndScore();
     // The pause screen is not part of the game yet: the button is there and pushes nothing.

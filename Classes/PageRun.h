@@ -4,7 +4,8 @@
 //
 // [SECTION] index: scene and start sequence (PageRun.cpp), board model and first fill (PageRunBoard.cpp),
 // opening animation (PageRunStart.cpp), moves/time, score and goal presentation (PageRunHud.cpp),
-// pre-level bombs and the prop bar (PageRunBombs.cpp), touch listener and per-frame update
+// pre-level bombs (PageRunBombs.cpp), the prop bar and the five props (PageRunProps.cpp), the prop shop
+// (PageRunPropShop.cpp), touch listener and per-frame update
 // (PageRunTouch.cpp), the refused level (PageRunRefusal.cpp), groups and what they hit
 // (PageRunGroups.cpp), the tap (PageRunTap.cpp), the clearing routine (PageRunClear.cpp), gravity and
 // refill (PageRunDrop.cpp), the dead-board shuffle and cue marks (PageRunCues.cpp), special pieces
@@ -56,7 +57,9 @@ public:
     static constexpr float kRefusalSeconds = 2.0f;  // the refusal notice stays this long
     static constexpr int kTutorialBombLevel = 5;    // its guide combines two preset bombs
     static constexpr int kBombLauncherTag = 4000;
-    static constexpr int kBoosterTag = 3000;  // + 1, 2, 3 for the pre-level bombs in flight
+    static constexpr int kBoosterTag = 3000;
+    static constexpr int kTopBarZ =
+        3;  // the top bar (PageBuy), in the HUD layer  // + 1, 2, 3 for the pre-level bombs in flight
 
     // [SECTION] Scene
     // The level screen of the player record's current level, in a VVScene named "PageRun".
@@ -125,7 +128,55 @@ public:
     void BuyBombIntoPlay();
     // A free cell for one pre-level bomb, drawn at random; -1 when the board has none left.
     int createStartBomb(const TagSet& cells);
+    // The prop bar: a buy and a use button per unlocked prop (the use button shows the stock), the prop
+    // guide of a prop-introducing level, then input open and the cue marks.
     void createProp();
+    // Prop k's use button when it is in stock, its buy button otherwise.
+    void setPropVisib(int k);
+
+    // [SECTION] Props (PageRunProps.cpp, PageRunPropShop.cpp)
+    static constexpr int kPropCount = 5;
+    static constexpr int kBuyButtonTag = 9;   // + k: buy button of prop k in the HUD
+    static constexpr int kUseButtonTag = 19;  // + k: use button of prop k in the HUD
+    static constexpr int kPropCoverTag = 15;  // the prop cover, and the prop shop, in the HUD
+    static constexpr int kDiamondCounterTag = 33;
+    static constexpr int kPauseButtonTag = 1;
+    static constexpr int kPaletteTag = 1;       // the paint palette on the prop cover
+    static constexpr int kPaletteCloseTag = 7;  // its close button
+    // A press of use button tag (19 + k): the prop guide's step, a disarm, or an arm while input is open.
+    void pressUseButton(int tag);
+    // A press of buy button tag (9 + k) while input is open: the diamond counter and the prop shop.
+    void pressBuyButton(int tag);
+    // Arms: the HUD dimmed and blocked except the board and use button tag, which is lifted above it.
+    void setPropCoverLayer(int tag);
+    // Disarms: the cover goes and the button goes back into the bar.
+    void unselectProp(engine::Node* button, engine::Node* cover);
+    // The bar and the pause button 200 down (or back up) in 0.5 s, while a prop shows its effect.
+    void PropLayerMoveDown();
+    void PropLayerMoveUP();
+    // The prop shop of buy button tag: three more for diamonds.
+    void buyPropDisplay(int tag);
+    // The shop's buy button: sells when the diamonds suffice (the prop comes armed), else the diamond shop.
+    void buyPropWithDiamonds(int tag);
+    // The shop's close button: shop and diamond counter go.
+    void closePropShop();
+    // The diamond counter shown while the prop shop is open (HUD, z 9, tag 33).
+    void createDiamondOnPlay();
+    // The armed prop applied to the piece of cell tag (the tap has found a piece there).
+    void selecPropOne(int tag);
+    void selecPropTwo(int tag);
+    void selecPropThree(int tag);
+    void selecPropFour(int tag);
+    void selecPropFive(int tag);
+    // The hammer's flight to the cleared cell (or, after a nut was knocked off, to the tapped cell).
+    void PropOneAnimation();
+    // The paint palette's colour button c: the tapped piece becomes colour c.
+    void choosePaintColour(int colour);
+    // The paint palette's close button: the paint is put away unused.
+    void cancelPaint();
+    // The prop-introducing level of prop k (8, 12, 19, 25, 33) and back; 0 for neither.
+    static int propGuideLevel(int k);
+    static int propOfGuideLevel(int level);
 
     // [SECTION] Input
     void OpenTouch();
@@ -135,6 +186,8 @@ public:
     void update(float dt) override;
     // Tags of the pieces with a step counter (codes 1-6 with a child tagged 1), row by row.
     TagSet getStepLimitSquaer();
+    // The tap on cell tag while a prop is armed: the armed prop acts (and takes its stock when due).
+    void applyArmedProp(int tag);
     // The step-limit counter after a counted move: decrement or reset, red flashing below 3.
     void countStepLimit();
 
@@ -251,7 +304,10 @@ public:
     void leaveVictory(Leave how);
 
     // [SECTION] Tutorial guides (PageRunGuides.cpp)
-    // The prop guides (createPropGuide, ClickPropGuide) are left out until the prop bar exists.
+    // The prop guide of a newly introduced prop: the HUD dimmed, use button tag lifted with a finger
+    // on it; pressing it (ClickPropGuide) dims the board but the prop guide cell and points there.
+    void createPropGuide(int tag);
+    void ClickPropGuide(int tag);
     static constexpr int kGuideDimTag = 6142;     // the dimming of a guide, in the piece layer
     static constexpr int kGuideFingerTag = 6143;  // the finger of a board guide, in the piece layer
     // The board guide of guideTargets: the board dimmed, the target pieces lifted above it, the picture

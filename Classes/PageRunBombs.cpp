@@ -6,8 +6,7 @@
 // Drawing a cell redraws until the cell fits; the board is checked first, so a board with too few such
 // cells never loops: a booster that finds no cell is given back to the player's stock. The draws are
 // capped as well, then the first fitting cell in row order is taken.
-// The prop bar's buttons and their stock labels are not built yet; createProp only opens input (once
-// the opening animation has landed).
+// The prop bar itself is PageRunProps.cpp's.
 #include <algorithm>
 
 #include "Classes/PageData.h"
@@ -142,9 +141,4 @@ void PageRun::BuyBombIntoPlay() {
                 createProp();
             })));
     }
-}
-
-void PageRun::createProp() {
-    startEnded = true;
-    openInputAfterStart();
 }

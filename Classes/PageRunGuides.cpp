@@ -6,8 +6,9 @@
 // Hooks: the end of the goal presentation, the end of every clear (levels 2-4: the bomb guide), and the
 // end of level 1's first goal flight.
 //
-// The prop guides of levels 8, 12, 19, 25 and 33 (createPropGuide, ClickPropGuide) are not built: the
-// prop bar they point at is not in the game yet, and the desktop launcher marks those guides as seen.
+// The prop guides of levels 8, 12, 19, 25 and 33 start with the prop bar: the HUD is dimmed but the new
+// prop's use button, which a finger points at; its press dims the board but the prop guide cell and arms
+// the prop there (the gate of the tap, or the paint, ends the guide).
 // A board guide that cannot be shown (a target cell without a piece) marks its level's guide done, so
 // the gate never waits for a target that is not there.
 // Depends on PageData (guidePending), the layout gate's pictures and the engine's actions.
@@ -24,6 +25,7 @@ namespace {
 constexpr int kPanelTag = 3;  // the moves/time panel in the HUD
 constexpr int kLiftZ = 20, kPointerZ = 40, kDimZ = 10;
 constexpr std::uint8_t kBoardDim = 128, kExplainDim = 130;
+constexpr int kPropButtonZ = 10, kPropBurstZ = 100;
 
 struct BoardGuide {
     int level;
@@ -49,8 +51,9 @@ struct ExplainingGuide {
 };
 
 const ExplainingGuide kExplainingGuides[] = {
-    {7, "p25-05-02.png1", 0, false},    {9, "p25-05-03.png1", 1, true},   {15, "p25-05-04.png1", 0, false},
-    {16, "p25-05-05.png1", 0.5f, true}, {23, "p25-05-06.png1", 0.5f, true}, {52, "p25-05-08.png1", 0.5f, true},
+    {7, "p25-05-02.png1", 0, false},    {9, "p25-05-03.png1", 1, true},
+    {15, "p25-05-04.png1", 0, false},   {16, "p25-05-05.png1", 0.5f, true},
+    {23, "p25-05-06.png1", 0.5f, true}, {52, "p25-05-08.png1", 0.5f, true},
     {75, "p25-05-09.png1", 0.6f, true},
 };
 constexpr int kFirstLevel = 1, kArrowLevel = 7, kCounterLevel = 15, kWoodLevel = 9, kNutLevel = 23,
@@ -87,7 +90,8 @@ engine::LayerColor* PageRun::createGuideDimming(std::uint8_t alpha) {
 void PageRun::createModeGuide(const char* picture) {
     const int level = PageData::getInstance()->currentLevel;
     engine::LayerColor* dim = createGuideDimming(kBoardDim);
-    const bool complete = std::ranges::all_of(guideTargets, [this](int tag) { return pieceLayer->getChildByTag(tag); });
+    const bool complete =
+        std::ranges::all_of(guideTargets, [this](int tag) { return pieceLayer->getChildByTag(tag); });
     if (!complete || guideTargets.empty()) {
         // Not shown: the level plays without its guide rather than waiting for a missing target.
         dim->removeFromParent();
@@ -169,7 +173,8 @@ void PageRun::createGoalGuide(const char* picture, engine::Vec2 point) {
         }
     }
     for (int tag : guideTargets) {
-        if (engine::Node* piece = pieceLayer->getChildByTag(tag)) piece->setLocalZOrder(piece->getLocalZOrder() + kLiftZ);
+        if (engine::Node* piece = pieceLayer->getChildByTag(tag))
+            piece->setLocalZOrder(piece->getLocalZOrder() + kLiftZ);
     }
 }
 
@@ -181,10 +186,12 @@ void PageRun::closeGoalGuide() {
         BuyBombIntoPlay();
     }
     if (level == kCounterLevel) {
-        if (engine::Node* panel = hudLayer->getChildByTag(kPanelTag)) panel->setLocalZOrder(panel->getLocalZOrder() - 10);
+        if (engine::Node* panel = hudLayer->getChildByTag(kPanelTag))
+            panel->setLocalZOrder(panel->getLocalZOrder() - 10);
     }
     for (int tag : guideTargets) {
-        if (engine::Node* piece = pieceLayer->getChildByTag(tag)) piece->setLocalZOrder(piece->getLocalZOrder() - kLiftZ);
+        if (engine::Node* piece = pieceLayer->getChildByTag(tag))
+            piece->setLocalZOrder(piece->getLocalZOrder() - kLiftZ);
     }
     if (guideArrow) guideArrow->removeFromParent();
     guideArrow = nullptr;
@@ -236,6 +243,41 @@ std::vector<int> PageRun::getAppointTypeSquareTag(engine::Layer* layer, int code
     return tags;
 }
 
+void PageRun::createPropGuide(int tag) {
+    engine::Node* button = hudLayer->getChildByTag(tag);
+    if (!button) return;
+    button->setLocalZOrder(kPropButtonZ);
+    engine::LayerColor* dim = engine::LayerColor::create({0, 0, 0, kExplainDim});
+    VVMenu* blocker = VVMenu::createWithImage("p1-01.png1", "", "");
+    blocker->setOpacity(0);
+    dim->addChild(blocker, 0);
+    dim->addChild(createBulletinGuide("p26-01.png1", {vv_dsWidth() / 2, vv_dsHeight() / 2}), 1);
+    hudLayer->addChild(dim, kPropButtonZ - 1, kGuideDimTag);
+    if (VVParticle* burst = burstAt(hudLayer, "parts/goal.plist", button->getPosition()))
+        burst->setLocalZOrder(kPropBurstZ);
+    // The bar lies at the bottom edge: a finger hanging below the button would be off the screen, so it
+    // is turned over and points down at the button from above.
+    VVSprite* finger = createFingerGuide(button->getPosition());
+    const engine::Size size = button->getContentSize();
+    finger->setRotation(180);
+    finger->setPosition(button->getPosition() + engine::Vec2(0.1f * size.width, 0.3f * size.height));
+    hudLayer->addChild(finger, kPropButtonZ + 1, kGuideFingerTag);
+}
+
+void PageRun::ClickPropGuide(int tag) {
+    const int k = tag - kUseButtonTag;
+    engine::Node* button = hudLayer->getChildByTag(tag);
+    if (button) button->setLocalZOrder(1);
+    createGuideDimming(kExplainDim);
+    guideTargets = {propGuideCell};
+    pieceLayer->addChild(createFingerGuide(TagConverPoint(propGuideCell)), kDimZ + 2, kGuideFingerTag);
+    if (engine::Node* piece = pieceLayer->getChildByTag(propGuideCell)) piece->setLocalZOrder(kDimZ + 1);
+    // Armed as from the bar; the cover lies under the board, so the guide cell stays tappable.
+    setPropCoverLayer(tag);
+    propInUse = true;
+    activeProp = k;
+}
+
 void PageRun::guideAfterGoals() {
     const int level = PageData::getInstance()->currentLevel;
     if (!guidePending(level)) return;
@@ -244,7 +286,8 @@ void PageRun::guideAfterGoals() {
         if (level == kTutorialBombLevel) JudgeNearBombOne();
         guideTargets = guide.targets;
         createModeGuide(guide.picture);
-        if (guidePending(level) && std::ranges::find(kOpeningBoardGuides, level) != std::end(kOpeningBoardGuides)) {
+        if (guidePending(level) &&
+            std::ranges::find(kOpeningBoardGuides, level) != std::end(kOpeningBoardGuides)) {
             startEnded = true;
             openInputAfterStart();
         }
@@ -257,7 +300,8 @@ void PageRun::guideAfterGoals() {
 
 void PageRun::guideAfterClear() {
     const int level = PageData::getInstance()->currentLevel;
-    if (std::ranges::find(kBombGuideLevels, level) == std::end(kBombGuideLevels) || !guidePending(level)) return;
+    if (std::ranges::find(kBombGuideLevels, level) == std::end(kBombGuideLevels) || !guidePending(level))
+        return;
     if (pieceLayer->getChildByTag(kGuideDimTag)) return;  // the bomb guide is already showing
     const int bomb = getBombTag();
     if (bomb < 0) {

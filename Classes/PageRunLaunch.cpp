@@ -44,12 +44,6 @@ bool PageRunLaunch::applicationDidFinishLaunching() {
 }
 
 VVScene* PageRunLaunch::openCurrentLevel(const std::string& levelFile) {
-    // The prop guides point at the prop bar, which is not built: their levels are opened as seen.
-    static constexpr int kPropGuideLevels[] = {8, 12, 19, 25, 33};
-    PageData* data = PageData::getInstance();
-    if (std::ranges::find(kPropGuideLevels, data->currentLevel) != std::end(kPropGuideLevels)) {
-        data->guidePending[static_cast<std::size_t>(data->currentLevel - 1)] = 0;
-    }
     return levelFile.empty() ? PageRun::createScene() : PageRun::createSceneWithFile(levelFile);
 }
 

@@ -3,7 +3,7 @@
 // ordinary piece clears its group (with the obstacles it hits) through the clearing routine. A group of
 // two or more counts one move, ticks the step-limit counter and, with 5 moves or fewer left in a move
 // level, shows the moves warning. A tap that finds nothing reopens input through the clearing routine.
-// Props are not in the game yet: nothing arms one, so a tap never goes to a prop.
+// While a prop is armed the tap goes to it instead (PageRunProps.cpp) and counts no move.
 #include <algorithm>
 
 #include "Classes/CellCode.h"
@@ -22,6 +22,7 @@ constexpr int kPropGuideLevels[] = {8, 12, 19, 25};
 constexpr int kGuidePointerTags[] = {6142, 6143};
 constexpr int kWarningMovesLeft = 5;
 constexpr int kStepFlashBelow = 3;
+constexpr float kHammerImpact = 0.7f;  // the hammer's move and swing; its clear starts then
 
 // The guide gate: false when a pending guide refuses the tapped cell. Otherwise the guide's own
 // bookkeeping of that level is done and its pointer pictures go.
@@ -61,6 +62,12 @@ void PageRun::onTouchEnded(engine::Touch* touch, engine::Event*) {
     const int row = tag % kTagStride, column = tag / kTagStride;
     if (levelData.hole[row][column]) return;
 
+    if (propInUse) {
+        inputOpen = false;
+        applyArmedProp(tag);
+        return;
+    }
+
     const int code = cellcode::codeOf(piece);
     if (cellcode::isSpecial(code)) {
         BombCombination(tag, code);
@@ -85,6 +92,64 @@ void PageRun::onTouchEnded(engine::Touch* touch, engine::Event*) {
         }
     }
     DrawGameInterface(clearedGroup);
+}
+
+void PageRun::applyArmedProp(int tag) {
+    PageData* data = PageData::getInstance();
+    auto take = [data](int k) {
+        std::int32_t& left = data->propCount[static_cast<std::size_t>(k - 1)];
+        if (left > 0) --left;
+    };
+    switch (activeProp) {
+        case 1:
+            selecPropOne(tag);
+            if (!clearedGroup.empty()) {
+                runAction(engine::Sequence::create(engine::CallFunc::create([this] { PropOneAnimation(); }),
+                                                   engine::DelayTime::create(kHammerImpact),
+                                                   engine::CallFunc::create([this, take] {
+                                                       take(1);
+                                                       setPropVisib(1);
+                                                       DrawGameInterface(clearedGroup);
+                                                   })));
+            } else if (propHit) {
+                runAction(engine::Sequence::create(engine::CallFunc::create([this] { PropOneAnimation(); }),
+                                                   engine::DelayTime::create(kHammerImpact),
+                                                   engine::CallFunc::create([this, take] {
+                                                       take(1);
+                                                       inputOpen = outcome == Outcome::Playing;
+                                                       propInUse = false;
+                                                       activeProp = 0;
+                                                       setPropVisib(1);
+                                                       propHit = false;
+                                                   })));
+            } else {
+                inputOpen = true;
+                propInUse = false;
+                activeProp = 0;
+            }
+            break;
+        case 2:
+            take(2);
+            setPropVisib(2);
+            selecPropTwo(tag);
+            break;
+        case 3:
+            take(3);
+            setPropVisib(3);
+            selecPropThree(tag);
+            break;
+        case 4:
+            selecPropFour(tag);
+            break;
+        case 5:
+            selecPropFive(tag);
+            break;
+        default:
+            // Armed with no prop (cannot happen through the bar): disarm rather than keep input shut.
+            propInUse = false;
+            inputOpen = true;
+            break;
+    }
 }
 
 PageRun::TagSet PageRun::getStepLimitSquaer() {
@@ -115,11 +180,12 @@ void PageRun::countStepLimit() {
         ++k;
         engine::Node* counter = pieceLayer->getChildByTag(tag)->getChildByTag(cellcode::kStepCounterTag);
         if (left < kStepFlashBelow) {
-            counter->runAction(engine::Repeat::create(
-                engine::Sequence::create(engine::TintTo::create(0.6f, 255, 0, 0),
-                                         engine::TintTo::create(1.2f, 255, 255, 255)),
-                2147483647u));
-            if (k == pieces.size() && left != 0) VVPlayer::getInstance()->playEffect("music/step_warning.wav");
+            counter->runAction(
+                engine::Repeat::create(engine::Sequence::create(engine::TintTo::create(0.6f, 255, 0, 0),
+                                                                engine::TintTo::create(1.2f, 255, 255, 255)),
+                                       2147483647u));
+            if (k == pieces.size() && left != 0)
+                VVPlayer::getInstance()->playEffect("music/step_warning.wav");
         } else {
             counter->stopAllActions();
             counter->runAction(engine::TintTo::create(0.2f, 255, 255, 255));

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "Classes/PageMap.h"
+#include "Classes/PageSelectProp.h"
 #include "engine/scene/Sprite.h"
 #include "page_run_fixture.h"
 
@@ -25,6 +26,13 @@ protected:
     }
     static PageMap* map() { return page_run_test::runningPage<PageMap>(); }
     static PageRun* level() { return page_run_test::runningPage<PageRun>(); }
+    // The booster selection a level tap opens over the map, or null.
+    static PageSelectProp* selection(PageMap* page) {
+        for (Node* child : page->getChildren()) {
+            if (auto* popup = dynamic_cast<PageSelectProp*>(child)) return popup;
+        }
+        return nullptr;
+    }
     static Node* content(PageMap* page) { return page->scrollView->getContainer(); }
     static VVMenu* button(PageMap* page, int level) {
         return dynamic_cast<VVMenu*>(content(page)->getChildByTag(level));
@@ -141,7 +149,7 @@ TEST_F(MapScreen, ADragScrollsTheMapAndAShortTapOnAnOpenLevelOpensIt) {
     run(30);
     headless_->tap(onScreen(page, button(page, 1)));
     run(2);
-    ASSERT_NE(level(), nullptr) << "level 1 opened";
+    ASSERT_NE(selection(page), nullptr) << "level 1 offered";
     EXPECT_EQ(PageData::getInstance()->currentLevel, 1);
     EXPECT_EQ(PageData::getInstance()->afterTips, 2);
 }
@@ -155,7 +163,7 @@ TEST_F(MapScreen, ALockedLevelDoesNotOpenAndATapMovesTheAvatarToTheLevelTapped) 
     EXPECT_EQ(PageData::getInstance()->currentLevel, 0);
     headless_->tap(onScreen(page, button(page, 2)));
     run(2);
-    EXPECT_NE(level(), nullptr);
+    EXPECT_NE(selection(page), nullptr);
     EXPECT_EQ(PageData::getInstance()->currentLevel, 2);
 }
 
@@ -214,7 +222,7 @@ TEST_F(MapScreen, EachArrivalDoesWhatTheRecordSays) {
             EXPECT_EQ(banner->getPosition(), vv_vsAt(0.5f, 0.5f));
         }
         run(static_cast<unsigned>((PageMap::kArrivalPause + PageMap::kBannerStaySeconds) * 60) + 2);
-        EXPECT_EQ(level() != nullptr, c.opensLevel);
+        EXPECT_EQ(selection(page) != nullptr, c.opensLevel);
         if (c.opensLevel) EXPECT_EQ(data->currentLevel, c.current);
         if (c.opensLevel) EXPECT_EQ(data->afterTips, 2);
         EXPECT_EQ(data->mapArrival, c.arrivalAfter);
@@ -237,6 +245,8 @@ TEST_F(MapScreen, AfterAVisitToALevelTheMapOpensWithTheAvatarAtMidScreenHeight) 
     PageMap* page = openMap();
     showLevel(page, 90);
     headless_->tap(onScreen(page, button(page, 90)));
+    ASSERT_NE(selection(page), nullptr);
+    selection(page)->start();
     run(2);
     ASSERT_NE(level(), nullptr);
     EXPECT_EQ(data->currentLevel, 90);

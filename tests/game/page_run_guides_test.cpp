@@ -389,17 +389,90 @@ TEST_F(Guides, ExplainingGuidesBringTheBombsAfterOk) {
     }
 }
 
-// The desktop launcher marks only the prop guides as seen; every other guide stays pending for the game.
-TEST_F(Guides, LauncherMarksOnlyPropGuidesAsSeen) {
+// The desktop launcher leaves every guide pending for the game, the prop guides too.
+TEST_F(Guides, LauncherMarksNoGuideAsSeen) {
     for (int level : {8, 12, 19, 25, 33, 1, 5, 7, 93}) {
         SCOPED_TRACE(testing::Message() << "level " << level);
         PageData::getInstance()->guidePending.fill(1);
         PageRunLaunch launch(level);
         headless_ = std::make_unique<engine::HeadlessApplication>();
         ASSERT_TRUE(headless_->run(launch, 1));
-        const bool prop = level == 8 || level == 12 || level == 19 || level == 25 || level == 33;
-        EXPECT_EQ(pending(level), prop ? 0 : 1);
+        EXPECT_EQ(pending(level), 1);
         engine::Director::getInstance()->getRunningScene()->removeAllChildren();
+    }
+}
+
+// The prop guides of levels 8, 12, 19, 25 and 33: the new prop is unlocked and its use button lifted
+// out of the dimmed HUD with a finger on it; pressing it arms the prop and points at the prop guide
+// cell, the only cell that takes a tap; the prop then works there and the guide is done.
+TEST_F(Guides, EachPropGuideWalksThroughToItsEnd) {
+    for (int k = 1; k <= 5; ++k) {
+        const int level = PageRun::propGuideLevel(k);
+        SCOPED_TRACE(testing::Message() << "level " << level);
+        SetUp();
+        PageData* data = PageData::getInstance();
+        PageRun* page = openLevel(level);
+        ASSERT_NE(page, nullptr);
+        stage(1);
+        vv_setNewestSceneForMenu(scene_.get());
+        ASSERT_TRUE(headless_->runUntil(
+            [page] { return page->hudLayer->getChildByTag(PageRun::kGuideDimTag); }, 900));
+        ASSERT_TRUE(untilInputOpen(page));
+        EXPECT_EQ(data->propUnlocked[static_cast<std::size_t>(k - 1)], 1);
+        engine::Node* use = page->hudLayer->getChildByTag(PageRun::kUseButtonTag + k);
+        ASSERT_NE(use, nullptr);
+        EXPECT_EQ(use->getLocalZOrder(), 10);
+        EXPECT_NE(page->hudLayer->getChildByTag(PageRun::kGuideFingerTag), nullptr);
+        for (int other = 1; other <= 5; ++other) {
+            if (other != k) EXPECT_EQ(page->hudLayer->getChildByTag(PageRun::kUseButtonTag + other), nullptr);
+        }
+        // The board takes no tap while the button is pointed at.
+        const auto before = board(page);
+        headless_->tap(page->boardLayer->convertToWorldSpace(page->TagConverPoint(page->propGuideCell)));
+        run(30);
+        EXPECT_EQ(board(page), before);
+
+        press(dynamic_cast<engine::Menu*>(use));
+        run(2);
+        EXPECT_EQ(page->hudLayer->getChildByTag(PageRun::kGuideDimTag), nullptr);
+        EXPECT_NE(dimming(page), nullptr);
+        EXPECT_NE(finger(page), nullptr);
+        EXPECT_THAT(page->guideTargets, ElementsAreArray({page->propGuideCell}));
+        EXPECT_TRUE(page->propInUse);
+        EXPECT_EQ(page->activeProp, k);
+        headless_->tap(page->boardLayer->convertToWorldSpace(page->TagConverPoint(0)));
+        run(30);
+        EXPECT_EQ(board(page), before) << "only the guide cell takes a tap";
+        EXPECT_TRUE(page->propInUse);
+
+        headless_->tap(page->boardLayer->convertToWorldSpace(page->TagConverPoint(page->propGuideCell)));
+        run(2);
+        EXPECT_EQ(dimming(page), nullptr);
+        if (k == 5) {
+            EXPECT_EQ(pending(level), 1) << "the paint ends its guide when it is done";
+            run(40);
+            engine::Node* palette =
+                page->hudLayer->getChildByTag(PageRun::kPropCoverTag)->getChildByTag(PageRun::kPaletteTag);
+            ASSERT_NE(palette, nullptr);
+            for (engine::Node* child : palette->getChildren()) {
+                if (child->getTag() != PageRun::kPaletteCloseTag) {
+                    press(dynamic_cast<engine::Menu*>(child));
+                    break;
+                }
+            }
+        }
+        EXPECT_EQ(pending(level), 0);
+        // The prop's clear may win the level (level 25's magnet meets its goal): then input stays shut.
+        ASSERT_TRUE(headless_->runUntil(
+            [page] { return page->inputOpen || page->outcome != PageRun::Outcome::Playing; }, 600));
+        run(60);
+        EXPECT_TRUE(page->inputOpen || page->outcome == PageRun::Outcome::Won);
+        EXPECT_FALSE(page->propInUse);
+        EXPECT_EQ(data->propCount[static_cast<std::size_t>(k - 1)], 2);
+        EXPECT_EQ(use->getLocalZOrder(), 1);
+        EXPECT_EQ(page->hudLayer->getChildByTag(PageRun::kPropCoverTag), nullptr);
+        engine::Director::getInstance()->getRunningScene()->removeAllChildren();
+        TearDown();
     }
 }
 

@@ -6,6 +6,7 @@
 // level goes back to it: after the next button the avatar walks on to the next level.
 #include "Classes/PageMap.h"
 #include "Classes/PageRunLaunch.h"
+#include "Classes/PageSelectProp.h"
 #include "board_file.h"
 #include "page_run_fixture.h"
 
@@ -133,6 +134,17 @@ TEST_F(Launch, WithTheMapTheGameOpensOnItAndAnEndedLevelComesBackToIt) {
             headless_->runFrames(static_cast<unsigned>(PageMap::kNextJumpSeconds * 60) + 2);
             EXPECT_EQ(toy->getPosition(),
                       content->getChildByTag(c.avatarLands)->getPosition() + engine::Vec2(0, lift));
+            PageSelectProp* selection = nullptr;
+            ASSERT_TRUE(headless_->runUntil(
+                [&] {
+                    for (engine::Node* child : map->getChildren()) {
+                        if ((selection = dynamic_cast<PageSelectProp*>(child))) return true;
+                    }
+                    return false;
+                },
+                60))
+                << "the next level is offered";
+            selection->start();
             ASSERT_TRUE(headless_->runUntil([&] { return running() != nullptr; }, 60))
                 << "the next level opens";
             EXPECT_EQ(data->currentLevel, c.avatarLands);

@@ -6,6 +6,8 @@
 
 #include "Classes/PageGoldShop.h"
 #include "Classes/PageLifeShop.h"
+#include "Classes/PageMap.h"
+#include "Classes/PageSelectProp.h"
 #include "economy_fixture.h"
 
 namespace {
@@ -177,15 +179,21 @@ TEST_F(LivesShop, TheCountdownMirrorsTheBarsTick) {
     EXPECT_EQ(text(shop->countdown), countdown(top));
 }
 
-TEST_F(LivesShop, NoLifeLeftATapOnALevelOpensTheShopInstead) {
+// A level's booster selection starts it only with a life: with none, its start opens the lives shop.
+TEST_F(LivesShop, NoLifeLeftTheBoosterSelectionsStartOpensTheShopInstead) {
     PageData::getInstance()->lives = 0;
     openMap();
     auto* map = page_run_test::runningPage<PageMap>();
     headless_->tap(map->scrollView->getContainer()->convertToWorldSpace(
         map->scrollView->getContainer()->getChildByTag(1)->getPosition()));
     run(2);
+    PageSelectProp* selection = panelOn<PageSelectProp>(map);
+    ASSERT_NE(selection, nullptr);
+    selection->start();
+    run(2);
     EXPECT_EQ(page_run_test::runningPage<PageMap>(), map) << "no level opened";
-    EXPECT_NE(panelOn<PageLifeShop>(map), nullptr);
+    EXPECT_NE(panelOn<PageLifeShop>(selection), nullptr);
+    EXPECT_EQ(PageData::getInstance()->backScene, "PageMap");
 }
 
 }  // namespace

@@ -164,9 +164,10 @@ TEST_F(TopBar, TheLevelScreenShowsTheBarToo) {
     stage(1);
     auto* level = page_run_test::runningPage<PageRun>();
     ASSERT_NE(level, nullptr);
-    PageBuy* top = panelOn<PageBuy>(level);
+    // In the HUD, under the prop bar's cover and shop, which take every touch while they show.
+    PageBuy* top = panelOn<PageBuy>(level->hudLayer);
     ASSERT_NE(top, nullptr);
-    EXPECT_EQ(top->getLocalZOrder(), PageBuy::kBarZ);
+    EXPECT_EQ(top->getLocalZOrder(), PageRun::kTopBarZ);
     EXPECT_EQ(figure(top, PageBuy::kDiamondsItem), "50");
 }
 
