@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/base/DrawRevision.h"
+
 namespace engine {
 
 View::View(std::string name, Size frameSize) : name_(std::move(name)), frameSize_(frameSize), designSize_(frameSize) {
@@ -25,6 +27,7 @@ void View::setDesignResolutionSize(float width, float height, ResolutionPolicy p
 }
 
 void View::updateScale() {
+    DrawRevision::bump();
     if (!(designSize_.width > 0 && designSize_.height > 0 && frameSize_.width > 0 && frameSize_.height > 0)) return;
     float sx = frameSize_.width / designSize_.width;
     float sy = frameSize_.height / designSize_.height;

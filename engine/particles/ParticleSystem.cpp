@@ -154,6 +154,7 @@ void ParticleSystem::stopSystem() {
 }
 
 void ParticleSystem::resetSystem() {
+    DrawRevision::bump();
     active_ = true;
     elapsed_ = 0;
     emitCounter_ = 0;
@@ -174,7 +175,7 @@ void ParticleSystem::setTotalParticles(int count) {
 }
 
 void ParticleSystem::setTexture(const std::string& file) {
-    if (Texture2D* texture = TextureCache::getInstance().addImage(file)) texture_ = texture;
+    if (Texture2D* texture = TextureCache::getInstance().addImage(file)) setTexture(texture);
 }
 
 // [SECTION] Frame
@@ -280,6 +281,7 @@ void ParticleSystem::advance(Particle& p, float dt) const {
 
 void ParticleSystem::update(float dt) {
     if (!(dt >= 0)) dt = 0;
+    if (active_ || count_ > 0) DrawRevision::bump();
     if (active_) {
         const bool infinite = settings_.duration < 0;
         // Only the part of the step inside the duration releases particles.

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/DrawRevision.h"
 #include "engine/base/Value.h"
 #include "engine/particles/ParticleRandom.h"
 #include "engine/particles/ParticleSettings.h"
@@ -97,7 +98,10 @@ public:
     ParticlePositionType getPositionType() const { return settings_.positionType; }
 
     // Null draws plain squares of the particles' colours.
-    void setTexture(Texture2D* texture) { texture_ = texture; }
+    void setTexture(Texture2D* texture) {
+        if (texture != texture_.get()) DrawRevision::bump();
+        texture_ = texture;
+    }
     // A texture file through the TextureCache; a missing file keeps the texture (and logs a line).
     void setTexture(const std::string& file);
     Texture2D* getTexture() const { return texture_.get(); }

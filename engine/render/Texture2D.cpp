@@ -1,5 +1,6 @@
 #include "engine/render/Texture2D.h"
 
+#include "engine/base/DrawRevision.h"
 #include "engine/services/Log.h"
 
 namespace engine {
@@ -36,6 +37,7 @@ bool Texture2D::initWithImage(const Image& image) {
 
 void Texture2D::updateWithImage(const Image& image) {
     if (image.empty()) return;
+    DrawRevision::bump();
     image_ = image;
     pixelsVersion_ = nextPixelsVersion();
     stale_ = true;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/DrawRevision.h"
 #include "engine/render/BitmapFont.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextLayout.h"
@@ -60,7 +61,7 @@ public:
     std::size_t getLineCount() const { return lineCount_; }
     // The TrueType font file in use ("" for bitmap fonts or when no font opens).
     std::string getFontFile() const;
-    void setBlendMode(BlendMode mode) { blendMode_ = mode; }
+    void setBlendMode(BlendMode mode) { DrawRevision::assign(blendMode_, mode); }
     BlendMode getBlendMode() const { return blendMode_; }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;

@@ -6,6 +6,7 @@
 
 #include "engine/action/Action.h"
 #include "engine/action/ActionManager.h"
+#include "engine/base/DrawRevision.h"
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
@@ -62,6 +63,7 @@ void Node::insertChild(Node* child, int localZOrder) {
     child->setParent(this);
     children_.push_back(child);
     childrenNeedSorting_ = true;
+    DrawRevision::bump();
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
@@ -130,6 +132,7 @@ void Node::detachChild(Node* child, bool cleanup) {
     if (it == children_.end()) return;  // already removed by those calls
     child->setParent(nullptr);
     children_.erase(it);
+    DrawRevision::bump();
     if (cascadeColor_) child->updateDisplayedColor(Color3B::WHITE);
     if (cascadeOpacity_) child->updateDisplayedOpacity(255);
     child->release();
@@ -163,6 +166,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = nextOrderOfArrival();
     childrenNeedSorting_ = true;
+    DrawRevision::bump();
 }
 
 void Node::setLocalZOrder(int localZOrder) {
@@ -175,43 +179,60 @@ void Node::setLocalZOrder(int localZOrder) {
 
 // [SECTION] Properties
 
-void Node::setPosition(const Vec2& position) { position_ = position; }
-void Node::setAnchorPoint(const Vec2& anchor) { anchorPoint_ = anchor; }
-void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchorPointForPosition_ = ignore; }
-void Node::setContentSize(const Size& size) { contentSize_ = size; }
-void Node::setScale(float scaleX, float scaleY) {
-    scaleX_ = scaleX;
-    scaleY_ = scaleY;
+void Node::setPosition(const Vec2& position) {
+    DrawRevision::assign(position_, position);
 }
-void Node::setRotation(float degrees) { rotation_ = degrees; }
-void Node::setSkewX(float degrees) { skewX_ = degrees; }
-void Node::setSkewY(float degrees) { skewY_ = degrees; }
+void Node::setAnchorPoint(const Vec2& anchor) {
+    DrawRevision::assign(anchorPoint_, anchor);
+}
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    DrawRevision::assign(ignoreAnchorPointForPosition_, ignore);
+}
+void Node::setContentSize(const Size& size) {
+    DrawRevision::assign(contentSize_, size);
+}
+void Node::setScale(float scaleX, float scaleY) {
+    DrawRevision::assign(scaleX_, scaleX);
+    DrawRevision::assign(scaleY_, scaleY);
+}
+void Node::setRotation(float degrees) {
+    DrawRevision::assign(rotation_, degrees);
+}
+void Node::setSkewX(float degrees) {
+    DrawRevision::assign(skewX_, degrees);
+}
+void Node::setSkewY(float degrees) {
+    DrawRevision::assign(skewY_, degrees);
+}
+void Node::setVisible(bool visible) {
+    DrawRevision::assign(visible_, visible);
+}
 
 Vec2 Node::getAnchorPointInPoints() const {
     return {anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height};
 }
 
 void Node::setColor(const Color3B& color) {
-    color_ = color;
+    DrawRevision::assign(color_, color);
     updateDisplayedColor(parent_ && parent_->cascadeColor_ ? parent_->displayedColor_ : Color3B::WHITE);
 }
 
 void Node::setOpacity(std::uint8_t opacity) {
-    opacity_ = opacity;
+    DrawRevision::assign(opacity_, opacity);
     updateDisplayedOpacity(parent_ && parent_->cascadeOpacity_ ? parent_->displayedOpacity_ : 255);
 }
 
 void Node::updateDisplayedColor(const Color3B& parentColor) {
-    displayedColor_ = {static_cast<std::uint8_t>(color_.r * parentColor.r / 255),
-                       static_cast<std::uint8_t>(color_.g * parentColor.g / 255),
-                       static_cast<std::uint8_t>(color_.b * parentColor.b / 255)};
+    DrawRevision::assign(displayedColor_, Color3B{static_cast<std::uint8_t>(color_.r * parentColor.r / 255),
+                                                  static_cast<std::uint8_t>(color_.g * parentColor.g / 255),
+                                                  static_cast<std::uint8_t>(color_.b * parentColor.b / 255)});
     if (cascadeColor_) {
         for (Node* child : children_) child->updateDisplayedColor(displayedColor_);
     }
 }
 
 void Node::updateDisplayedOpacity(std::uint8_t parentOpacity) {
-    displayedOpacity_ = static_cast<std::uint8_t>(opacity_ * parentOpacity / 255);
+    DrawRevision::assign(displayedOpacity_, static_cast<std::uint8_t>(opacity_ * parentOpacity / 255));
     if (cascadeOpacity_) {
         for (Node* child : children_) child->updateDisplayedOpacity(displayedOpacity_);
     }
@@ -368,6 +389,7 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
 
 void Node::setShaderState(ShaderState* state) {
     if (state == shaderState_.get()) return;
+    DrawRevision::bump();
     RefPtr<ShaderState> incoming = state;  // held while it leaves the node it was attached to
     if (shaderState_ && shaderState_->owner_ == this) shaderState_->owner_ = nullptr;
     if (incoming) {

@@ -105,7 +105,7 @@ public:
     void setUserData(std::intptr_t data) { userData_ = data; }
     std::intptr_t getUserData() const { return userData_; }
 
-    virtual void setVisible(bool visible) { visible_ = visible; }
+    virtual void setVisible(bool visible);
     bool isVisible() const { return visible_; }
 
     // Colour and opacity: the displayed value is the node's own times its parent's displayed value when

@@ -164,6 +164,7 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
         Size frame = renderer->getFrameSize();
         Vec2 pixel(x * frame.width / std::max(1, windowW), y * frame.height / std::max(1, windowH));
         touch->setTouchInfo(0, view->frameToDesign(pixel), phase == EventTouch::Phase::Began);
+        director->requestRedraw();
         director->getEventDispatcher()->dispatchTouch(phase, touch.get());
     };
     auto cancelTouch = [&] {
@@ -183,6 +184,10 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
         }
     };
 
+    // A still screen is not drawn again: the window keeps the last frame and the loop waits for the next
+    // frame's time or an event.
+    director->setDrawOnlyChanges(true);
+    director->requestRedraw();
     bool paced = !renderer->hasVsync();
     Uint64 frequency = SDL_GetPerformanceFrequency(), last = SDL_GetPerformanceCounter();
     bool quit = false;
@@ -194,6 +199,7 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
                     quit = true;
                     break;
                 case SDL_WINDOWEVENT:
+                    director->requestRedraw();  // shown, exposed, resized: the window's pixels may be gone
                     switch (event.window.event) {
                         case SDL_WINDOWEVENT_SIZE_CHANGED:
                             mapFrame();
@@ -245,14 +251,24 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
         double dt = std::min(LONGEST_FRAME, static_cast<double>(now - last) / static_cast<double>(frequency));
         last = now;
         captureNext = config_.frames > 0 && framesRun_ + 1 == config_.frames;
+        if (captureNext) director->requestRedraw();
         director->mainLoop(static_cast<float>(dt));
         ++framesRun_;
         if (config_.frames > 0 && framesRun_ >= config_.frames) break;
-        if (paced) {
+        // A drawn frame was paced by presenting when there is vsync; any other frame waits out the
+        // animation interval here, waking early for input.
+        bool drawn = director->wasFrameDrawn();
+        if (paced || !drawn) {
             double spent =
                 static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
             double wait = director->getAnimationInterval() - spent;
-            if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
+            if (wait > 0.001) {
+                if (drawn) {
+                    SDL_Delay(static_cast<Uint32>(wait * 1000));
+                } else {
+                    SDL_WaitEventTimeout(nullptr, static_cast<int>(wait * 1000));
+                }
+            }
         }
     }
     cancelTouch();

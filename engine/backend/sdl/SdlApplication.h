@@ -2,13 +2,14 @@
 //
 // Window mode: a window of the configured size (shrunk to fit the screen's usable area, keeping its
 // shape), drawn with vsync when the renderer offers it and paced to the director's animation
-// interval otherwise; resizing keeps the design resolution (the view's policy, no-border by default)
-// and maps the new frame; the left mouse button is the one touch, taken through the view's
-// frameToDesign; focus loss or minimising calls the application's background handler and focus or
-// restoring its foreground handler, once per change; closing the window ends the director and quits.
-// Offscreen mode: the software renderer on a surface, no display or video driver needed; frames run
-// at a fixed step through HeadlessApplication. In both modes a screenshot (PNG) of the last frame can
-// be written after the given number of frames.
+// interval otherwise; a frame in which nothing drawn changed (Director::setDrawOnlyChanges) is not
+// drawn, the window keeps the last one and the loop sleeps until the next frame's time or an event; resizing
+// keeps the design resolution (the view's policy, no-border by default) and maps the new frame; the left
+// mouse button is the one touch, taken through the view's frameToDesign; focus loss or minimising calls the
+// application's background handler and focus or restoring its foreground handler, once per change; closing
+// the window ends the director and quits. Offscreen mode: the software renderer on a surface, no display or
+// video driver needed; frames run at a fixed step through HeadlessApplication. In both modes a screenshot
+// (PNG) of the last frame can be written after the given number of frames.
 //
 // Installs the SDL services (image codec, font rasteriser) for its lifetime and sets the director's
 // view and draw hook. Main thread only; one instance at a time.
