@@ -372,7 +372,7 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
         for (int k = 0; k < 4; ++k) v[k] = {toFrame.apply(corners[k]), colour, texCoords[k]};
         vertices_.insert(vertices_.end(), {v[0], v[1], v[2], v[1], v[3], v[2]});
     }
-    renderer.drawTriangles(handle, vertices_.data(), vertices_.size(), blend);
+    renderer.drawQuadBatch(handle, vertices_.data(), vertices_.size(), blend);
 }
 
 }  // namespace engine

@@ -90,18 +90,26 @@ bool openIdleLevel(benchmark::State& state) {
     return false;
 }
 
+void drawFrame(engine::SdlRenderer& renderer, engine::Scene* scene) {
+    renderer.beginFrame({0, 0, 0, 255});
+    scene->visit(renderer, engine::AffineTransform::identity());
+    renderer.endFrame();
+}
+
+// The timed draws, apart so that `valgrind --tool=callgrind --toggle-collect='*timedDraws*'` counts
+// the instructions of the timed frames only.
+[[gnu::noinline]] void timedDraws(benchmark::State& state, engine::SdlRenderer& renderer,
+                                  engine::Scene* scene) {
+    for (auto _ : state) drawFrame(renderer, scene);
+}
+
 // Draws the running scene again and again; the first draw (texture uploads) is not timed.
 void drawFrames(benchmark::State& state, engine::SdlRenderer& renderer) {
     engine::Director* director = engine::Director::getInstance();
     engine::attachRendererToView(*director->getView(), renderer);
     engine::Scene* scene = director->getRunningScene();
-    auto draw = [&] {
-        renderer.beginFrame({0, 0, 0, 255});
-        scene->visit(renderer, engine::AffineTransform::identity());
-        renderer.endFrame();
-    };
-    draw();
-    for (auto _ : state) draw();
+    drawFrame(renderer, scene);
+    timedDraws(state, renderer, scene);
     state.counters["particles"] = liveParticles();
     state.counters["draws"] = renderer.getFrameStats().drawCalls;
     state.SetLabel(renderer.getBackendName());

@@ -18,11 +18,15 @@
 
 #include <SDL.h>
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/backend/sdl/SoftwareQuads.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 
@@ -57,20 +61,66 @@ protected:
     void submitTriangles(TextureHandle texture, const Vertex* vertices, std::size_t count,
                          BlendMode blend) override;
     void applyClip(const std::optional<PixelRect>& clip) override;
+    // Offscreen: blended straight into the surface (SoftwareQuads.h).
+    void submitQuadBatch(TextureHandle texture, const Vertex* vertices, std::size_t count,
+                         BlendMode blend) override;
 
 private:
     struct TextureEntry {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
-        std::vector<std::uint8_t> pixels;  // kept only for the premultiplied fallback
-        SDL_Texture* straight = nullptr;   // the fallback's straight-alpha copy, made on demand
+        SDL_Texture* straight = nullptr;  // the premultiplied fallback's straight-alpha copy, made on demand
+        bool opaque = false;              // every texel's alpha is 255
+        std::unique_ptr<ArgbTexels> texels;  // read back for the offscreen quad batches, on demand
+    };
+    // A textured quad as a rectangle copy: the texture's pixels, where they go, their flip, and whether
+    // the texture runs turned by a right angle (then the copy is of the region's transposed copy).
+    struct QuadCopy {
+        SDL_Rect source{};
+        SDL_FRect target{};
+        SDL_RendererFlip flip = SDL_FLIP_NONE;
+        bool transposed = false;
+    };
+    // A region of a texture made ready to be copied pixel for pixel: turned, flipped, stretched to w x h.
+    struct PreparedKey {
+        SDL_Texture* source;
+        int regionX, regionY, regionW, regionH;
+        bool transposed;
+        int flip, w, h;
+        auto tied() const {
+            return std::tie(source, regionX, regionY, regionW, regionH, transposed, flip, w, h);
+        }
+        bool operator<(const PreparedKey& other) const { return tied() < other.tied(); }
+    };
+    struct Prepared {
+        SDL_Texture* texture;  // null when it could not be made
+        unsigned lastUsed;     // frameCount_ of its last draw
     };
 
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
     void detectBlendSupport();
     SDL_Texture* uploadArgb(int width, int height, const std::uint8_t* rgba, bool unpremultiply);
     SDL_Texture* straightCopy(TextureEntry& entry);
+    SDL_Texture* preparedCopy(SDL_Texture* texture, const QuadCopy& copy, int w, int h);
+    SDL_Texture* stretchedCopy(SDL_Texture* texture, const SDL_Rect& region, int w, int h);
+    template <typename Draw>
+    void withTarget(SDL_Texture* target, SDL_Texture* texture, Draw&& draw);
+    std::vector<std::uint8_t> readBack(SDL_Texture* texture, const SDL_Rect& region);
+    template <typename Drop>
+    void dropPrepared(Drop&& drop) {
+        for (auto it = prepared_.begin(); it != prepared_.end();) {
+            if (drop(it->first, it->second)) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                it = prepared_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
     void destroyEntry(TextureEntry& entry);
+    static std::optional<QuadCopy> quadCopyOf(const SDL_Vertex* quad, int width, int height);
+    bool drawAsCopy(TextureEntry& entry, SDL_Texture* texture, const SDL_Vertex* quad);
+    void drawGeometry(SDL_Texture* texture, std::size_t first, std::size_t end);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // the offscreen target, owned; null for a window
@@ -80,6 +130,10 @@ private:
     TextureHandle nextHandle_ = 1;
     std::vector<std::uint8_t> scratch_;  // pixel conversion buffer
     std::vector<SDL_Vertex> vertices_;   // vertex conversion buffer
+    std::vector<SDL_Vertex> split_;      // drawGeometry's buffer
+    std::map<PreparedKey, Prepared> prepared_;
+    std::optional<PixelRect> clip_;  // as last applied
+    unsigned frameCount_ = 0;
 };
 
 }  // namespace engine
