@@ -20,7 +20,9 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     Image image;
     if (!image.initWithFile(path)) return nullptr;
     Texture2D* texture = Texture2D::create(image);
-    if (texture) textures_[key] = texture;
+    if (!texture) return nullptr;
+    texture->setSourceFile(key);
+    textures_[key] = texture;
     return texture;
 }
 

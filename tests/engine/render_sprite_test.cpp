@@ -243,6 +243,54 @@ TEST_F(ImageFiles, PngRoundTripKeepsPixelsAndTheCacheLoadsAFileOnce) {
     EXPECT_EQ(sprite->getContentSize(), Size(3, 2));
 }
 
+// A texture read from a file keeps one copy of its pixels while it is drawn: the renderer's. Its own
+// are dropped at the upload and decoded again when they are asked for or another renderer draws it;
+// textures made from pixels, and pixels replaced later, stay in memory.
+TEST_F(ImageFiles, FileTexturesDropTheirPixelsOnceUploadedAndReadTheFileAgainWhenAsked) {
+    const std::string path = (dir_ / "red.png").string();
+    ASSERT_TRUE(Image::filled(4, 4, RED).saveToPNG(path));
+    Texture2D* texture = TextureCache::getInstance().addImage(path);
+    ASSERT_NE(texture, nullptr);
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    sprite->setPosition(30, 30);
+    sprite->setScale(5);
+    EXPECT_TRUE(texture->hasPixelsInMemory());
+    EXPECT_TRUE(pixelNear(drawFrame(sprite), 30, frameY(30), RED));
+    EXPECT_FALSE(texture->hasPixelsInMemory());
+    EXPECT_EQ(texture->getPixelsWide(), 4);
+    EXPECT_EQ(texture->getContentSize(), Size(4, 4));
+    EXPECT_TRUE(pixelNear(drawFrame(sprite), 30, frameY(30), RED)) << "the renderer's copy draws on";
+
+    // Another renderer uploads from the file again.
+    auto other = SdlRenderer::createOffscreen(WIDTH, HEIGHT);
+    other->beginFrame(render_test::BACKGROUND);
+    sprite->visit(*other, AffineTransform::identity());
+    EXPECT_TRUE(pixelNear(other->readPixels(), 30, frameY(30), RED));
+    other->endFrame();
+
+    // Asked for, the pixels come back from the file and stay.
+    EXPECT_EQ(texture->getImage().pixelAt(1, 1), RED);
+    drawFrame(sprite);
+    EXPECT_TRUE(texture->hasPixelsInMemory());
+
+    // Replaced pixels are no longer the file's: they stay.
+    texture->updateWithImage(Image::filled(4, 4, GREEN));
+    EXPECT_TRUE(pixelNear(drawFrame(sprite), 30, frameY(30), GREEN));
+    EXPECT_TRUE(texture->hasPixelsInMemory());
+    EXPECT_EQ(texture->getSourceFile(), "");
+
+    // A file gone by the time its pixels are wanted again: an empty image, nothing drawn, no crash.
+    const std::string gone = (dir_ / "gone.png").string();
+    ASSERT_TRUE(Image::filled(4, 4, BLUE).saveToPNG(gone));
+    Texture2D* vanishing = TextureCache::getInstance().addImage(gone);
+    ASSERT_NE(vanishing, nullptr);
+    sprite->setTexture(vanishing);
+    EXPECT_TRUE(pixelNear(drawFrame(sprite), 30, frameY(30), BLUE));
+    std::filesystem::remove(gone);
+    EXPECT_TRUE(vanishing->getImage().empty());
+    EXPECT_TRUE(pixelNear(drawFrame(sprite), 30, frameY(30), BLUE)) << "the upload still draws";
+}
+
 TEST_F(ImageFiles, BrokenOrMissingFilesFailCleanly) {
     std::string broken = (dir_ / "broken.png").string();
     std::ofstream(broken) << "\x89PNG\r\n\x1a\n this is not an image";
