@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "engine/app/Application.h"
 #include "engine/backend/headless/HeadlessApplication.h"
@@ -73,6 +75,21 @@ void fitToScreen(int& width, int& height) {
     height = std::max(1, static_cast<int>(height * scale));
 }
 
+bool hasRenderNode() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        if (entry.path().filename().string().starts_with("renderD")) return true;
+    }
+    return false;
+}
+
+bool drawsInSoftware(WindowRenderer choice) {
+    if (choice != WindowRenderer::Auto) return choice == WindowRenderer::Software;
+    if (const char* driver = std::getenv("SDL_RENDER_DRIVER"); driver && *driver)
+        return std::string_view(driver) == "software";
+    return !hasRenderNode();
+}
+
 }  // namespace
 
 SdlApplication::SdlApplication(SdlAppConfig config) : config_(std::move(config)) {
@@ -133,7 +150,10 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
         logMessage("cannot open a window: %s", SDL_GetError());
         return Result::NoDisplay;
     }
-    auto renderer = SdlRenderer::createForWindow(window.get(), config_.vsync);
+    const bool software = drawsInSoftware(config_.windowRenderer);
+    std::unique_ptr<SdlRenderer> renderer =
+        software ? SdlRenderer::createForWindowSurface(window.get()) : nullptr;
+    if (!renderer) renderer = SdlRenderer::createForWindow(window.get(), config_.vsync);
     if (!renderer) return Result::NoDisplay;
 
     Image capture;
@@ -148,6 +168,7 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
     View* view = director->getView();
     auto mapFrame = [&] {
         if (!view) return;
+        renderer->followWindowSurface();
         view->setFrameSize(renderer->getFrameSize());
         attachRendererToView(*view, *renderer);
     };

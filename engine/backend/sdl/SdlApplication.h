@@ -24,6 +24,12 @@ namespace engine {
 
 class Application;
 
+// How the window is drawn. Auto: GL where a GPU can run it (a render node under /dev/dri), else
+// straight into the window's surface in software, since GL without a GPU is a software rasteriser
+// that costs more memory and start-up; the standard SDL_RENDER_DRIVER variable, when set, decides
+// instead ("software" for the window surface, anything else for that SDL driver).
+enum class WindowRenderer { Auto, Gpu, Software };
+
 struct SdlAppConfig {
     std::string title = "tilepop";
     int width = 450, height = 800;  // window points, or offscreen pixels
@@ -32,6 +38,7 @@ struct SdlAppConfig {
     unsigned frames = 0;         // frames to run; 0 = until the window closes (offscreen: 60)
     std::string screenshotPath;  // written after the last frame when not empty
     bool vsync = true;
+    WindowRenderer windowRenderer = WindowRenderer::Auto;
     Color4B clearColor{0, 0, 0, 255};
 };
 

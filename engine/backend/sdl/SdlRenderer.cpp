@@ -178,6 +178,37 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
     return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr));
 }
 
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindowSurface(SDL_Window* window) {
+    // Without this hint SDL may give the window surface a GL renderer of its own behind our back.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!renderer) {
+        logMessage("cannot draw into the window's surface: %s", SDL_GetError());
+        return nullptr;
+    }
+    auto made = std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, surface));
+    made->window_ = window;
+    return made;
+}
+
+bool SdlRenderer::followWindowSurface() {
+    if (!window_) return false;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) {
+        logMessage("the window has no surface to draw into: %s", SDL_GetError());
+        return false;
+    }
+    if (surface == surface_) return true;
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        logMessage("cannot draw into the window's new surface: %s", SDL_GetError());
+        return false;
+    }
+    replaceRenderer(renderer, surface);
+    return true;
+}
+
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
     : renderer_(renderer), surface_(surface) {
     detectBlendSupport();
@@ -186,7 +217,20 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
 SdlRenderer::~SdlRenderer() {
     for (auto& [handle, entry] : textures_) destroyEntry(entry);
     SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
+    if (surface_ && !window_) SDL_FreeSurface(surface_);  // a window's surface is the window's
+}
+
+// Textures belong to one SDL_Renderer: the old ones go with it, and textures upload again at their
+// next draw because the liveness token is renewed.
+void SdlRenderer::replaceRenderer(SDL_Renderer* renderer, SDL_Surface* surface) {
+    for (auto& [handle, entry] : textures_) destroyEntry(entry);
+    textures_.clear();
+    SDL_DestroyRenderer(renderer_);
+    if (surface_ && !window_) SDL_FreeSurface(surface_);
+    renderer_ = renderer;
+    surface_ = surface;
+    renewLivenessToken();
+    detectBlendSupport();
 }
 
 void SdlRenderer::detectBlendSupport() {
@@ -212,7 +256,7 @@ bool SdlRenderer::hasVsync() const {
 std::string SdlRenderer::getBackendName() const {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) != 0) return "unknown";
-    return std::string(info.name) + (surface_ ? " (offscreen)" : "");
+    return std::string(info.name) + (window_ ? " (window surface)" : surface_ ? " (offscreen)" : "");
 }
 
 Size SdlRenderer::getFrameSize() const {
@@ -222,18 +266,12 @@ Size SdlRenderer::getFrameSize() const {
 }
 
 bool SdlRenderer::resizeOffscreen(int width, int height) {
-    if (!surface_) return false;
+    if (!isOffscreen()) return false;
     auto replacement = createOffscreen(width, height);
     if (!replacement) return false;
-    // Textures belong to one SDL_Renderer: the old ones go with it, and textures upload again at their
-    // next draw because the liveness token is renewed.
-    std::swap(renderer_, replacement->renderer_);
-    std::swap(surface_, replacement->surface_);
-    std::swap(textures_, replacement->textures_);
-    std::swap(prepared_, replacement->prepared_);
+    replaceRenderer(std::exchange(replacement->renderer_, nullptr),
+                    std::exchange(replacement->surface_, nullptr));
     replacement.reset();
-    renewLivenessToken();
-    detectBlendSupport();
     return true;
 }
 
@@ -255,6 +293,7 @@ void SdlRenderer::onBeginFrame(Color4B c) {
 void SdlRenderer::onEndFrame() {
     if (surface_) {
         SDL_RenderFlush(renderer_);
+        if (window_) SDL_UpdateWindowSurface(window_);
     } else {
         SDL_RenderPresent(renderer_);
     }

@@ -38,6 +38,13 @@ public:
     static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height);
     // A renderer for the window (not owned); software when no accelerated one can be made.
     static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, bool vsync);
+    // The software renderer drawing straight into the window's surface (no GL at all: where GL would
+    // be a software rasteriser too, this is lighter and draws as the offscreen frame does); presented
+    // by updating the window surface, without vsync. Null (and a logged line) on failure.
+    static std::unique_ptr<SdlRenderer> createForWindowSurface(SDL_Window* window);
+    // For a window-surface renderer: draws into the window's surface anew after a resize (the old
+    // uploads are lost; textures upload again). False when there is no surface to follow.
+    bool followWindowSurface();
     ~SdlRenderer() override;
 
     Size getFrameSize() const override;
@@ -48,7 +55,7 @@ public:
 
     // Offscreen only: a new surface of this size (the old frame is lost); false on failure.
     bool resizeOffscreen(int width, int height);
-    bool isOffscreen() const { return surface_ != nullptr; }
+    bool isOffscreen() const { return surface_ != nullptr && window_ == nullptr; }
     // True when presenting waits for the display's refresh (window renderers created with vsync).
     bool hasVsync() const;
     bool supportsPremultipliedBlending() const { return premultipliedMode_ != SDL_BLENDMODE_INVALID; }
@@ -99,6 +106,7 @@ private:
 
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
     void detectBlendSupport();
+    void replaceRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
     SDL_Texture* uploadArgb(int width, int height, const std::uint8_t* rgba, bool unpremultiply);
     SDL_Texture* straightCopy(TextureEntry& entry);
     SDL_Texture* preparedCopy(SDL_Texture* texture, const QuadCopy& copy, int w, int h);
@@ -123,7 +131,8 @@ private:
     void drawGeometry(SDL_Texture* texture, std::size_t first, std::size_t end);
 
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Surface* surface_ = nullptr;  // the offscreen target, owned; null for a window
+    SDL_Surface* surface_ = nullptr;  // the offscreen target (owned) or the window's surface; null for GL
+    SDL_Window* window_ = nullptr;    // the window whose surface is drawn into (window-surface mode)
     bool software_ = false;           // SDL's software renderer (offscreen, or a window without GPU)
     SDL_BlendMode premultipliedMode_ = SDL_BLENDMODE_INVALID;  // composed mode, INVALID when unsupported
     std::unordered_map<TextureHandle, TextureEntry> textures_;
