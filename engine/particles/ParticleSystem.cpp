@@ -17,6 +17,7 @@ namespace {
 
 // The default seed sequence: each new system takes the next value.
 std::uint64_t defaultSeedBase = 0x9E3779B97F4A7C15ULL;
+bool looksSimulated = true;
 std::uint64_t systemsCreated = 0;
 
 // SplitMix64's finaliser: neighbouring counters give unrelated seeds.
@@ -57,6 +58,10 @@ System* makeSystem(System* system, Init&& init) {
 }  // namespace
 
 ParticleSystem::ParticleSystem() : random_(mixSeed(defaultSeedBase + ++systemsCreated)) {}
+
+void ParticleSystem::setLooksSimulated(bool simulated) {
+    looksSimulated = simulated;
+}
 
 void ParticleSystem::setDefaultRandomSeed(std::uint64_t seed) {
     defaultSeedBase = seed;
@@ -308,7 +313,7 @@ void ParticleSystem::update(float dt) {
             p = particles_[static_cast<std::size_t>(--count_)];
             continue;
         }
-        advance(p, dt);
+        if (looksSimulated) advance(p, dt);
         ++i;
     }
 

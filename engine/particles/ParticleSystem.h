@@ -70,6 +70,10 @@ public:
     void setRandomSeed(std::uint64_t seed) { random_.setSeed(seed); }
     // Systems created after this call are seeded from this value, one after another.
     static void setDefaultRandomSeed(std::uint64_t seed);
+    // On by default. Off, live particles keep only their lifetimes (how many live, and when a burst
+    // ends and leaves), not their motion, colour, size or spin: for runs that never draw (the bot).
+    // Emission draws the same random numbers either way.
+    static void setLooksSimulated(bool simulated);
 
     // [SECTION] Settings
     const ParticleSettings& getSettings() const { return settings_; }

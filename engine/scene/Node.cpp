@@ -63,6 +63,7 @@ void Node::insertChild(Node* child, int localZOrder) {
     child->setParent(this);
     children_.push_back(child);
     childrenNeedSorting_ = true;
+    tagIndexValid_ = false;
     DrawRevision::bump();
 }
 
@@ -94,6 +95,7 @@ void Node::sortChildrenIfNeeded() const {
                                                   : a->orderOfArrival_ < b->orderOfArrival_;
     });
     childrenNeedSorting_ = false;
+    tagIndexValid_ = false;
 }
 
 const std::vector<Node*>& Node::getChildren() const {
@@ -102,10 +104,14 @@ const std::vector<Node*>& Node::getChildren() const {
 }
 
 Node* Node::getChildByTag(int tag) const {
-    for (Node* child : getChildren()) {
-        if (child->tag_ == tag) return child;
+    sortChildrenIfNeeded();
+    if (!tagIndexValid_) {
+        tagIndex_.clear();
+        for (Node* child : children_) tagIndex_.try_emplace(child->tag_, child);
+        tagIndexValid_ = true;
     }
-    return nullptr;
+    auto it = tagIndex_.find(tag);
+    return it == tagIndex_.end() ? nullptr : it->second;
 }
 
 Node* Node::getChildByName(const std::string& name) const {
@@ -132,6 +138,7 @@ void Node::detachChild(Node* child, bool cleanup) {
     if (it == children_.end()) return;  // already removed by those calls
     child->setParent(nullptr);
     children_.erase(it);
+    tagIndexValid_ = false;
     DrawRevision::bump();
     if (cascadeColor_) child->updateDisplayedColor(Color3B::WHITE);
     if (cascadeOpacity_) child->updateDisplayedOpacity(255);
@@ -255,13 +262,18 @@ void Node::setCascadeOpacityEnabled(bool enabled) {
 AffineTransform Node::getNodeToParentTransform() const {
     Vec2 anchor = getAnchorPointInPoints();
     Vec2 origin = ignoreAnchorPointForPosition_ ? position_ + anchor : position_;
-    // Clockwise rotation in a y-up space, then skew, then scale, all about the anchor point.
-    float c = std::cos(radians(rotation_)), s = std::sin(radians(rotation_));
-    AffineTransform rotate{c, -s, s, c, 0, 0};
-    AffineTransform skew{1, std::tan(radians(skewY_)), std::tan(radians(skewX_)), 1, 0, 0};
+    // Clockwise rotation in a y-up space, then skew, then scale, all about the anchor point. Most nodes
+    // neither turn nor skew: their identity factors are left out (the product is the same, exactly).
+    AffineTransform transform = AffineTransform::translation(origin.x, origin.y);
+    if (rotation_ != 0) {
+        float c = std::cos(radians(rotation_)), s = std::sin(radians(rotation_));
+        transform = transform * AffineTransform{c, -s, s, c, 0, 0};
+    }
+    if (skewX_ != 0 || skewY_ != 0)
+        transform =
+            transform * AffineTransform{1, std::tan(radians(skewY_)), std::tan(radians(skewX_)), 1, 0, 0};
     AffineTransform scale{scaleX_, 0, 0, scaleY_, 0, 0};
-    return AffineTransform::translation(origin.x, origin.y) * rotate * skew * scale *
-           AffineTransform::translation(-anchor.x, -anchor.y);
+    return transform * scale * AffineTransform::translation(-anchor.x, -anchor.y);
 }
 
 AffineTransform Node::getNodeToWorldTransform() const {

@@ -291,6 +291,35 @@ TEST_F(ImageFiles, FileTexturesDropTheirPixelsOnceUploadedAndReadTheFileAgainWhe
     EXPECT_TRUE(pixelNear(drawFrame(sprite), 30, frameY(30), BLUE)) << "the upload still draws";
 }
 
+// Prefetched files decode on worker threads; the textures then made of them are those of a plain
+// load. Missing and broken files are left to addImage, which refuses them as usual.
+TEST_F(ImageFiles, PrefetchedFilesGiveTheTexturesAPlainLoadGives) {
+    const Image original = render_test::imageOf(2, 2, {RED, GREEN, BLUE, {9, 8, 7, 200}});
+    std::vector<std::string> paths;
+    for (int i = 0; i < 4; ++i) {
+        paths.push_back((dir_ / ("prefetched" + std::to_string(i) + ".png")).string());
+        ASSERT_TRUE(original.saveToPNG(paths.back()));
+    }
+    const std::string broken = (dir_ / "broken.png").string();
+    std::ofstream(broken) << "\x89PNG\r\n\x1a\n not an image";
+    const std::string missing = (dir_ / "missing.png").string();
+    TextureCache& cache = TextureCache::getInstance();
+    std::vector<std::string> all = paths;
+    all.insert(all.end(), {broken, missing, paths[0]});
+    cache.prefetch(all);
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        Texture2D* texture = cache.addImage(path);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->getImage().getPixels(), original.getPixels());
+        EXPECT_EQ(cache.addImage(path), texture);
+    }
+    EXPECT_EQ(cache.addImage(broken), nullptr);
+    EXPECT_EQ(cache.addImage(missing), nullptr);
+    cache.prefetch({paths[1]});  // cached already: nothing to do
+    EXPECT_EQ(cache.size(), paths.size());
+}
+
 TEST_F(ImageFiles, BrokenOrMissingFilesFailCleanly) {
     std::string broken = (dir_ / "broken.png").string();
     std::ofstream(broken) << "\x89PNG\r\n\x1a\n this is not an image";

@@ -32,7 +32,7 @@ constexpr int kWidth = 720, kHeight = 1280;
 
 // One harness for the program's life (the framework's services are process-wide).
 play::PlayHarness& harness() {
-    static play::PlayHarness* shared = new play::PlayHarness(PROJECT_RESOURCES_DIR);
+    static play::PlayHarness* shared = new play::PlayHarness(PROJECT_RESOURCES_DIR, true);
     return *shared;
 }
 

@@ -2,6 +2,8 @@
 // Decoded images of any pixel format come out as straight-alpha RGBA. Main thread only.
 #pragma once
 
+#include <SDL.h>
+
 #include "engine/render/Image.h"
 
 namespace engine {
@@ -15,6 +17,8 @@ public:
 
     bool decode(const std::vector<std::uint8_t>& bytes, Image& image, std::string& error) override;
     bool encodePNG(const Image& image, std::vector<std::uint8_t>& bytes, std::string& error) override;
+    // SDL keeps an error message per thread; threads it did not make must free theirs.
+    void endWorkerThread() override { SDL_TLSCleanup(); }
 };
 
 }  // namespace engine
