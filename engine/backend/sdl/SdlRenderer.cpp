@@ -68,16 +68,18 @@ std::optional<int> wholePixel(float unit, int size) {
     return static_cast<int>(rounded);
 }
 
+// Six vertices as the renderer's drawQuad sends a quad (corners 0, 1, 2 then 1, 3, 2), in one colour.
+bool isQuad(const SDL_Vertex* v) {
+    return sameVertex(v[3], v[1]) && sameVertex(v[5], v[2]) && sameColor(v[0].color, v[1].color) &&
+           sameColor(v[0].color, v[2].color) && sameColor(v[0].color, v[4].color);
+}
+
 }  // namespace
 
 // A quad as the renderer's drawQuad sends it (corners 0, 1, 2 then 1, 3, 2) that lies on the pixel
 // axes with its texture on the texture's axes, in one colour: the rectangle copy that draws it.
 std::optional<SdlRenderer::QuadCopy> SdlRenderer::quadCopyOf(const SDL_Vertex* v, int width, int height) {
-    if (!sameVertex(v[3], v[1]) || !sameVertex(v[5], v[2])) return std::nullopt;
-    if (!sameColor(v[0].color, v[1].color) || !sameColor(v[0].color, v[2].color) ||
-        !sameColor(v[0].color, v[4].color)) {
-        return std::nullopt;
-    }
+    if (!isQuad(v)) return std::nullopt;
     constexpr float kOnAxis = 1e-3f;  // pixels
     const SDL_Vertex &p0 = v[0], &p1 = v[1], &p2 = v[2], &p3 = v[4];
     if (!near(p3.position.x, p1.position.x + p2.position.x - p0.position.x, kOnAxis) ||
@@ -353,12 +355,17 @@ void SdlRenderer::submitTriangles(TextureHandle handle, const Vertex* vertices, 
         drawGeometry(texture, 0, vertices_.size());
         return;
     }
-    // The software rasteriser: quads that are axis-aligned rectangles go as rectangle copies, runs of
-    // other triangles as geometry, in their order.
+    // The software rasteriser: quads that are axis-aligned rectangles go as rectangle copies, other
+    // quads straight into the surface we draw on, runs of other triangles as geometry, in their order.
     std::size_t first = 0;
     for (std::size_t i = 0; i + 6 <= vertices_.size();) {
         if (drawAsCopy(*entry, texture, &vertices_[i])) {
             drawGeometry(texture, first, i);
+            i += 6;
+            first = i;
+        } else if (blendsDirectly() && isQuad(&vertices_[i])) {
+            drawGeometry(texture, first, i);
+            blendIntoSurface(*entry, vertices + i, 6, blend);
             i += 6;
             first = i;
         } else {
@@ -370,12 +377,16 @@ void SdlRenderer::submitTriangles(TextureHandle handle, const Vertex* vertices, 
 
 void SdlRenderer::submitQuadBatch(TextureHandle handle, const Vertex* vertices, std::size_t count,
                                   BlendMode blend) {
-    auto it = handle != 0 && surface_ ? textures_.find(handle) : textures_.end();
+    auto it = handle != 0 && blendsDirectly() ? textures_.find(handle) : textures_.end();
     if (it == textures_.end()) {
         submitTriangles(handle, vertices, count, blend);
         return;
     }
-    TextureEntry& entry = it->second;
+    blendIntoSurface(it->second, vertices, count, blend);
+}
+
+void SdlRenderer::blendIntoSurface(TextureEntry& entry, const Vertex* vertices, std::size_t count,
+                                   BlendMode blend) {
     if (!entry.texels) {
         entry.texels = std::make_unique<ArgbTexels>();
         std::vector<std::uint8_t> rgba = readBack(entry.texture, {0, 0, entry.width, entry.height});
@@ -390,18 +401,18 @@ void SdlRenderer::submitQuadBatch(TextureHandle handle, const Vertex* vertices, 
             }
         }
     }
-    vertices_.clear();
+    quads_.clear();
     for (std::size_t i = 0; i < count; ++i) {
         const Vertex& v = vertices[i];
-        vertices_.push_back({{v.position.x, v.position.y},
-                             {v.color.r, v.color.g, v.color.b, v.color.a},
-                             {v.texCoord.x, v.texCoord.y}});
+        quads_.push_back({{v.position.x, v.position.y},
+                          {v.color.r, v.color.g, v.color.b, v.color.a},
+                          {v.texCoord.x, v.texCoord.y}});
     }
     const SDL_Rect clip = clip_ ? SDL_Rect{clip_->x, clip_->y, clip_->width, clip_->height}
                                 : SDL_Rect{0, 0, surface_->w, surface_->h};
     SDL_RenderFlush(renderer_);  // what was queued before lies under the quads
     if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
-    blendQuads(*surface_, clip, *entry.texels, vertices_.data(), vertices_.size(), blend);
+    blendQuads(*surface_, clip, *entry.texels, quads_.data(), quads_.size(), blend);
     if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
 }
 

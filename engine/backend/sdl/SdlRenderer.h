@@ -68,7 +68,7 @@ protected:
     void submitTriangles(TextureHandle texture, const Vertex* vertices, std::size_t count,
                          BlendMode blend) override;
     void applyClip(const std::optional<PixelRect>& clip) override;
-    // Offscreen: blended straight into the surface (SoftwareQuads.h).
+    // Blended straight into the surface where there is one (SoftwareQuads.h).
     void submitQuadBatch(TextureHandle texture, const Vertex* vertices, std::size_t count,
                          BlendMode blend) override;
 
@@ -129,6 +129,13 @@ private:
     static std::optional<QuadCopy> quadCopyOf(const SDL_Vertex* quad, int width, int height);
     bool drawAsCopy(TextureEntry& entry, SDL_Texture* texture, const SDL_Vertex* quad);
     void drawGeometry(SDL_Texture* texture, std::size_t first, std::size_t end);
+    // On a 32-bit (A)RGB surface of our own or the window's, quads are blended straight into it.
+    bool blendsDirectly() const {
+        return surface_ && (surface_->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+                            surface_->format->format == SDL_PIXELFORMAT_RGB888);
+    }
+    // The quads blended straight into the surface (SoftwareQuads.h), after what is queued.
+    void blendIntoSurface(TextureEntry& entry, const Vertex* vertices, std::size_t count, BlendMode blend);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // the offscreen target (owned) or the window's surface; null for GL
@@ -140,6 +147,7 @@ private:
     std::vector<std::uint8_t> scratch_;  // pixel conversion buffer
     std::vector<SDL_Vertex> vertices_;   // vertex conversion buffer
     std::vector<SDL_Vertex> split_;      // drawGeometry's buffer
+    std::vector<SDL_Vertex> quads_;      // blendIntoSurface's buffer
     std::map<PreparedKey, Prepared> prepared_;
     std::optional<PixelRect> clip_;  // as last applied
     unsigned frameCount_ = 0;
