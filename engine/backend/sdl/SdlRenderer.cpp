@@ -489,15 +489,17 @@ SDL_Texture* SdlRenderer::uploadArgb(int width, int height, const std::uint8_t* 
         }
         source = scratch_.data();
     }
-    std::vector<std::uint8_t> argb(static_cast<std::size_t>(width) * height * 4);
-    if (SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, source, width * 4, TEXTURE_FORMAT,
-                          argb.data(), width * 4) != 0) {
-        logMessage("cannot convert texture pixels: %s", SDL_GetError());
-        return nullptr;
+    // RGBA bytes to ARGB8888 words: a loop the compiler vectorises, several times faster than SDL's
+    // general converter on sheet-sized images.
+    const std::size_t count = static_cast<std::size_t>(width) * height;
+    std::unique_ptr<std::uint32_t[]> argb(new std::uint32_t[count]);  // left uninitialised: all written
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* p = source + i * 4;
+        argb[i] = std::uint32_t{p[3]} << 24 | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
     }
     SDL_Texture* texture =
         SDL_CreateTexture(renderer_, TEXTURE_FORMAT, SDL_TEXTUREACCESS_STATIC, width, height);
-    if (!texture || SDL_UpdateTexture(texture, nullptr, argb.data(), width * 4) != 0) {
+    if (!texture || SDL_UpdateTexture(texture, nullptr, argb.get(), width * 4) != 0) {
         logMessage("cannot make a %dx%d texture: %s", width, height, SDL_GetError());
         if (texture) SDL_DestroyTexture(texture);
         return nullptr;
