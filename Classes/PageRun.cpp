@@ -48,6 +48,8 @@ void PageRun::onEnter() {
 
 bool PageRun::init() {
     if (!engine::Layer::init()) return false;
+    // The sheets of the background, the HUD and the board decode side by side while the level loads.
+    vv_gatePrefetchForPng1({"p1-01.png", "p6-01.png", "p10-01.png"});
     VVPlayer::getInstance()->stopBackgroundMusic();
 
     levelData.initMapArray();

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/action/ActionManager.h"
+#include "engine/base/DrawRevision.h"
 #include "engine/director/View.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Scene.h"
@@ -65,6 +66,9 @@ void Director::resetInstance() {
     director.scenesEnded_ = false;
     director.animationInterval_ = 1.0 / 60;
     director.totalFrames_ = 0;
+    director.drawOnlyChanges_ = false;
+    director.redrawRequested_ = true;
+    director.frameDrawn_ = false;
     AutoreleasePool::current().drain();
 }
 
@@ -189,6 +193,7 @@ void Director::setNextScene() {
     Scene* incoming = std::exchange(nextScene_, nullptr);
     Scene* outgoing = runningScene_;
     if (!incoming || incoming == outgoing) return;
+    DrawRevision::bump();
     if (outgoing && !incoming->isTransitionScene()) {
         if (outgoing->isRunning()) exitScene(outgoing);
         if (shouldCleanUpOutgoingScene(outgoing)) outgoing->cleanup();
@@ -221,17 +226,14 @@ void Director::endAllScenes() {
 
 void Director::mainLoop(float dt) {
     if (!std::isfinite(dt) || dt < 0) dt = 0;
+    frameDrawn_ = false;
     if (!ended_ && animating_) {
         if (nextScene_) setNextScene();
         if (!paused_) {
             RefPtr<Scheduler> scheduler(scheduler_);  // stays alive if replaced during its own step
             scheduler->update(dt);
         }
-        if (drawHook_) {
-            drawHook_(runningScene_);
-        } else if (renderer_ && runningScene_) {
-            runningScene_->visit(*renderer_, AffineTransform::identity());
-        }
+        drawFrame();
         ++totalFrames_;
     }
     if (ended_ && !scenesEnded_) {
@@ -241,6 +243,20 @@ void Director::mainLoop(float dt) {
         renewContext();
     }
     AutoreleasePool::current().drain();
+}
+
+void Director::drawFrame() {
+    const std::uint64_t revision = DrawRevision::current();
+    if (drawOnlyChanges_ && !redrawRequested_ && revision == drawnRevision_) return;
+    // Taken before drawing: a change made while drawing shows in the next frame.
+    drawnRevision_ = revision;
+    redrawRequested_ = false;
+    frameDrawn_ = true;
+    if (drawHook_) {
+        drawHook_(runningScene_);
+    } else if (renderer_ && runningScene_) {
+        runningScene_->visit(*renderer_, AffineTransform::identity());
+    }
 }
 
 // [SECTION] View

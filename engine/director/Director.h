@@ -12,6 +12,7 @@
 // up at once; so is a pending scene that a replace overwrites.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -71,9 +72,11 @@ public:
 
     // [SECTION] Frame loop
     // One frame: apply the next scene, step the scheduler by dt (unless paused), draw, drain the
-    // autorelease pool, count the frame. While animation is stopped only the pool is drained. In the frame
-    // in which the director ends, every scene is ended and released after drawing and the context renewed
-    // (so the old scheduler's callbacks are released); later calls only drain the pool.
+    // autorelease pool, count the frame. With drawing only changes on, the frame is drawn only when
+    // the draw revision (DrawRevision.h) moved since the last drawn frame or a redraw was asked for;
+    // otherwise the screen keeps the last frame. While animation is stopped only the pool is drained. In the
+    // frame in which the director ends, every scene is ended and released after drawing and the context
+    // renewed (so the old scheduler's callbacks are released); later calls only drain the pool.
     void mainLoop(float dt);
     void pause() { paused_ = true; }
     void resume() { paused_ = false; }
@@ -90,6 +93,13 @@ public:
     void end() { ended_ = true; }
     bool isEnded() const { return ended_; }
     unsigned getTotalFrames() const { return totalFrames_; }
+    // Off by default (every frame draws); the window loop turns it on to idle on a still screen.
+    void setDrawOnlyChanges(bool on) { drawOnlyChanges_ = on; }
+    bool isDrawingOnlyChanges() const { return drawOnlyChanges_; }
+    // The next frame draws whatever changed (the window was exposed, a frame is to be captured).
+    void requestRedraw() { redrawRequested_ = true; }
+    // Whether the last mainLoop drew its frame.
+    bool wasFrameDrawn() const { return frameDrawn_; }
 
     // [SECTION] View and drawing
     void setView(View* view);  // retained
@@ -106,6 +116,7 @@ private:
     Director();
     ~Director();
     void setNextScene();
+    void drawFrame();  // skipped when only changes are drawn and nothing changed
     // A scene taken off the stack: exited and cleaned up unless it is the running scene, which
     // setNextScene deals with; then released.
     void dropScene(Scene* scene);
@@ -128,6 +139,8 @@ private:
     bool sendCleanupToScene_ = false;
 
     bool paused_ = false, animating_ = true, ended_ = false, scenesEnded_ = false;
+    bool drawOnlyChanges_ = false, redrawRequested_ = true, frameDrawn_ = false;
+    std::uint64_t drawnRevision_ = 0;  // the draw revision the last drawn frame showed
     double animationInterval_ = 1.0 / 60;
     unsigned totalFrames_ = 0;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/DrawRevision.h"
+
 namespace engine {
 
 View::View(std::string name, Size frameSize)
@@ -35,6 +37,7 @@ void View::setDesignResolutionSize(float width, float height, ResolutionPolicy p
 }
 
 void View::updateScale() {
+    DrawRevision::bump();
     if (!(designSize_.width > 0 && designSize_.height > 0 && windowSize_.width > 0 && windowSize_.height > 0))
         return;
     if (wholeDesign_) {

@@ -17,6 +17,7 @@ namespace {
 
 // The default seed sequence: each new system takes the next value.
 std::uint64_t defaultSeedBase = 0x9E3779B97F4A7C15ULL;
+bool looksSimulated = true;
 std::uint64_t systemsCreated = 0;
 
 // SplitMix64's finaliser: neighbouring counters give unrelated seeds.
@@ -57,6 +58,10 @@ System* makeSystem(System* system, Init&& init) {
 }  // namespace
 
 ParticleSystem::ParticleSystem() : random_(mixSeed(defaultSeedBase + ++systemsCreated)) {}
+
+void ParticleSystem::setLooksSimulated(bool simulated) {
+    looksSimulated = simulated;
+}
 
 void ParticleSystem::setDefaultRandomSeed(std::uint64_t seed) {
     defaultSeedBase = seed;
@@ -154,6 +159,7 @@ void ParticleSystem::stopSystem() {
 }
 
 void ParticleSystem::resetSystem() {
+    DrawRevision::bump();
     active_ = true;
     elapsed_ = 0;
     emitCounter_ = 0;
@@ -174,7 +180,7 @@ void ParticleSystem::setTotalParticles(int count) {
 }
 
 void ParticleSystem::setTexture(const std::string& file) {
-    if (Texture2D* texture = TextureCache::getInstance().addImage(file)) texture_ = texture;
+    if (Texture2D* texture = TextureCache::getInstance().addImage(file)) setTexture(texture);
 }
 
 // [SECTION] Frame
@@ -280,6 +286,7 @@ void ParticleSystem::advance(Particle& p, float dt) const {
 
 void ParticleSystem::update(float dt) {
     if (!(dt >= 0)) dt = 0;
+    if (active_ || count_ > 0) DrawRevision::bump();
     if (active_) {
         const bool infinite = settings_.duration < 0;
         // Only the part of the step inside the duration releases particles.
@@ -306,7 +313,7 @@ void ParticleSystem::update(float dt) {
             p = particles_[static_cast<std::size_t>(--count_)];
             continue;
         }
-        advance(p, dt);
+        if (looksSimulated) advance(p, dt);
         ++i;
     }
 
@@ -370,7 +377,7 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
         for (int k = 0; k < 4; ++k) v[k] = {toFrame.apply(corners[k]), colour, texCoords[k]};
         vertices_.insert(vertices_.end(), {v[0], v[1], v[2], v[1], v[3], v[2]});
     }
-    renderer.drawTriangles(handle, vertices_.data(), vertices_.size(), blend);
+    renderer.drawQuadBatch(handle, vertices_.data(), vertices_.size(), blend);
 }
 
 }  // namespace engine

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/DrawRevision.h"
 #include "engine/base/Value.h"
 #include "engine/particles/ParticleRandom.h"
 #include "engine/particles/ParticleSettings.h"
@@ -69,6 +70,10 @@ public:
     void setRandomSeed(std::uint64_t seed) { random_.setSeed(seed); }
     // Systems created after this call are seeded from this value, one after another.
     static void setDefaultRandomSeed(std::uint64_t seed);
+    // On by default. Off, live particles keep only their lifetimes (how many live, and when a burst
+    // ends and leaves), not their motion, colour, size or spin: for runs that never draw (the bot).
+    // Emission draws the same random numbers either way.
+    static void setLooksSimulated(bool simulated);
 
     // [SECTION] Settings
     const ParticleSettings& getSettings() const { return settings_; }
@@ -97,7 +102,10 @@ public:
     ParticlePositionType getPositionType() const { return settings_.positionType; }
 
     // Null draws plain squares of the particles' colours.
-    void setTexture(Texture2D* texture) { texture_ = texture; }
+    void setTexture(Texture2D* texture) {
+        if (texture != texture_.get()) DrawRevision::bump();
+        texture_ = texture;
+    }
     // A texture file through the TextureCache; a missing file keeps the texture (and logs a line).
     void setTexture(const std::string& file);
     Texture2D* getTexture() const { return texture_.get(); }

@@ -61,6 +61,9 @@ public:
     // also for other formats and for images beyond Image's limits.
     virtual bool decode(const std::vector<std::uint8_t>& bytes, Image& image, std::string& error) = 0;
     virtual bool encodePNG(const Image& image, std::vector<std::uint8_t>& bytes, std::string& error) = 0;
+    // Called by a worker thread that decoded and is about to end: frees what the codec's library
+    // keeps per thread. decode is safe on several threads at once.
+    virtual void endWorkerThread() {}
 };
 
 // The codec images use; not owned; null (the default) means images can only come from raw pixels.

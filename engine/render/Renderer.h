@@ -89,6 +89,10 @@ public:
     // [SECTION] Drawing
     // Triangles as consecutive vertex triples; count must be a multiple of 3 (the rest is ignored).
     void drawTriangles(TextureHandle texture, const Vertex* vertices, std::size_t count, BlendMode blend);
+    // Independent quads (a particle system's) in frame pixels: six vertices each, corners 0, 1, 2 then
+    // 1, 3, 2 (bottom-left, bottom-right, top-left, top-right), each quad in one colour. Drawn like
+    // drawTriangles, except that a backend may blend them with its own rasteriser.
+    void drawQuadBatch(TextureHandle texture, const Vertex* vertices, std::size_t count, BlendMode blend);
     // A textured quad given by its corners in node space (bottom-left, bottom-right, top-left,
     // top-right), their texture coordinates and one colour; null texture draws flat colour.
     void drawQuad(Texture2D* texture, const Vec2 corners[4], const Vec2 texCoords[4], Color4B color,
@@ -138,6 +142,10 @@ protected:
     virtual void submitTriangles(TextureHandle texture, const Vertex* vertices, std::size_t count,
                                  BlendMode blend) = 0;
     virtual void applyClip(const std::optional<PixelRect>& clip) = 0;
+    virtual void submitQuadBatch(TextureHandle texture, const Vertex* vertices, std::size_t count,
+                                 BlendMode blend) {
+        submitTriangles(texture, vertices, count, blend);
+    }
 
 private:
     void updateClip();

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/base/DrawRevision.h"
 #include "engine/base/Ref.h"
 #include "engine/render/ColorMatrix.h"
 #include "engine/render/ShaderProgram.h"
@@ -28,8 +29,16 @@ public:
     ShaderProgram* getProgram() const { return program_.get(); }
     Node* getOwner() const { return owner_; }
 
-    void setUniformMat3(const std::string& name, const ColorMatrix::Rgb& value) { matrices_[name] = value; }
-    void setUniformFloat(const std::string& name, float value) { floats_[name] = value; }
+    void setUniformMat3(const std::string& name, const ColorMatrix::Rgb& value) {
+        auto [entry, added] = matrices_.try_emplace(name, value);
+        if (added) DrawRevision::bump();
+        DrawRevision::assign(entry->second, value);
+    }
+    void setUniformFloat(const std::string& name, float value) {
+        auto [entry, added] = floats_.try_emplace(name, value);
+        if (added) DrawRevision::bump();
+        DrawRevision::assign(entry->second, value);
+    }
     std::optional<ColorMatrix::Rgb> getUniformMat3(const std::string& name) const;
     std::optional<float> getUniformFloat(const std::string& name) const;
 

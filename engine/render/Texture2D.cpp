@@ -1,5 +1,6 @@
 #include "engine/render/Texture2D.h"
 
+#include "engine/base/DrawRevision.h"
 #include "engine/services/Log.h"
 
 namespace engine {
@@ -29,6 +30,9 @@ bool Texture2D::initWithImage(const Image& image) {
         return false;
     }
     image_ = image;
+    width_ = image.getWidth();
+    height_ = image.getHeight();
+    sourceFile_.clear();
     pixelsVersion_ = nextPixelsVersion();
     stale_ = true;
     return true;
@@ -36,9 +40,26 @@ bool Texture2D::initWithImage(const Image& image) {
 
 void Texture2D::updateWithImage(const Image& image) {
     if (image.empty()) return;
+    DrawRevision::bump();
     image_ = image;
+    width_ = image.getWidth();
+    height_ = image.getHeight();
+    sourceFile_.clear();  // the pixels no longer are the file's
     pixelsVersion_ = nextPixelsVersion();
     stale_ = true;
+}
+
+const Image& Texture2D::getImage() const {
+    if (image_.empty() && !sourceFile_.empty()) {
+        keepPixels_ = true;  // asked for once, they are likely asked for again (a colour matrix's copies)
+        Image decoded;
+        if (decoded.initWithFile(sourceFile_) && decoded.getWidth() == width_ && decoded.getHeight() == height_) {
+            image_ = std::move(decoded);
+        } else {
+            logMessage("the pixels of \"%s\" can no longer be read", sourceFile_.c_str());
+        }
+    }
+    return image_;
 }
 
 Texture2D::~Texture2D() {
@@ -55,20 +76,21 @@ void Texture2D::releaseUpload() {
 TextureHandle Texture2D::handleFor(Renderer& renderer) {
     bool sameRenderer = uploadedRenderer_ == &renderer && !uploadedTo_.expired();
     if (sameRenderer && !stale_) return handle_;
-    if (sameRenderer && handle_ != 0 && uploadedWidth_ == image_.getWidth() &&
-        uploadedHeight_ == image_.getHeight()) {
-        renderer.updateTexture(handle_, image_.getPixels().data());
-        stale_ = false;
-        return handle_;
+    const Image& image = getImage();
+    if (image.empty()) return 0;
+    if (sameRenderer && handle_ != 0 && uploadedWidth_ == width_ && uploadedHeight_ == height_) {
+        renderer.updateTexture(handle_, image.getPixels().data());
+    } else {
+        releaseUpload();
+        handle_ = renderer.createTexture(width_, height_, image.getPixels().data());
+        if (handle_ == 0) return 0;
+        uploadedRenderer_ = &renderer;
+        uploadedTo_ = renderer.livenessToken();
+        uploadedWidth_ = width_;
+        uploadedHeight_ = height_;
     }
-    releaseUpload();
-    handle_ = renderer.createTexture(image_.getWidth(), image_.getHeight(), image_.getPixels().data());
-    if (handle_ == 0) return 0;
-    uploadedRenderer_ = &renderer;
-    uploadedTo_ = renderer.livenessToken();
-    uploadedWidth_ = image_.getWidth();
-    uploadedHeight_ = image_.getHeight();
     stale_ = false;
+    if (!sourceFile_.empty() && !keepPixels_) image_ = Image();  // the renderer holds them; the file has them again
     return handle_;
 }
 

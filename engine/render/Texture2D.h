@@ -2,11 +2,16 @@
 //
 // Keeping the pixels lets textures be made before any renderer exists (headless runs, start-up) and
 // survive a change of renderer; a texture re-uploads when drawn by another renderer or after its
-// pixels changed. Sizes are in pixels; one pixel is one point. Reference counted; main thread only.
+// pixels changed. A texture read from an image file (setSourceFile; the texture cache sets it) drops
+// its pixels once the renderer holds them, decodes the file again when they are next needed (getImage,
+// another renderer) and keeps them from then on: the renderer's copy is the only one while the game
+// runs.
+// Sizes are in pixels; one pixel is one point. Reference counted; main thread only.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
@@ -23,12 +28,17 @@ public:
     // Replaces the pixels (the size may change); uploaded again at the next draw.
     void updateWithImage(const Image& image);
 
-    int getPixelsWide() const { return image_.getWidth(); }
-    int getPixelsHigh() const { return image_.getHeight(); }
-    Size getContentSize() const {
-        return Size(static_cast<float>(image_.getWidth()), static_cast<float>(image_.getHeight()));
-    }
-    const Image& getImage() const { return image_; }
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    Size getContentSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
+    // The pixels; decoded again from the source file when they were dropped after the upload (empty,
+    // with a logged line, when the file can no longer be read).
+    const Image& getImage() const;
+    // The image file the pixels came from; "" (the default) keeps the pixels for the texture's life.
+    void setSourceFile(const std::string& path) { sourceFile_ = path; }
+    const std::string& getSourceFile() const { return sourceFile_; }
+    // Whether the pixels are in memory now (false once dropped after an upload).
+    bool hasPixelsInMemory() const { return !image_.empty(); }
     // Changes whenever the pixels do; unique across all textures, so it also tells textures apart
     // that come to live at the same address.
     std::uint64_t getPixelsVersion() const { return pixelsVersion_; }
@@ -49,7 +59,10 @@ protected:
 private:
     void releaseUpload();
 
-    Image image_;
+    mutable Image image_;  // empty while dropped after an upload
+    int width_ = 0, height_ = 0;
+    std::string sourceFile_;
+    mutable bool keepPixels_ = false;  // set once the dropped pixels were asked for
     std::uint64_t pixelsVersion_ = 0;
     bool premultiplied_ = false;
     // The upload: which renderer holds it, its handle, and whether it is older than the pixels.

@@ -18,10 +18,32 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     std::string key = keyFor(path);
     if (Texture2D* cached = getTextureForKey(key)) return cached;
     Image image;
-    if (!image.initWithFile(path)) return nullptr;
+    if (auto it = pending_.find(key); it != pending_.end()) {
+        image = it->second.get();
+        pending_.erase(it);
+    }
+    if (image.empty() && !image.initWithFile(path)) return nullptr;
     Texture2D* texture = Texture2D::create(image);
-    if (texture) textures_[key] = texture;
+    if (!texture) return nullptr;
+    texture->setSourceFile(key);
+    textures_[key] = texture;
     return texture;
+}
+
+void TextureCache::prefetch(const std::vector<std::string>& paths) {
+    FileUtils& files = FileUtils::getInstance();
+    for (const std::string& path : paths) {
+        const std::string key = keyFor(path);
+        if (textures_.contains(key) || pending_.contains(key) || !files.isFileExist(path)) continue;
+        std::vector<std::uint8_t> bytes = files.getDataFromFile(path);
+        if (bytes.empty()) continue;
+        pending_.emplace(key, std::async(std::launch::async, [bytes = std::move(bytes)] {
+                             Image image;
+                             image.initWithEncodedData(bytes);
+                             if (ImageCodec* codec = getImageCodec()) codec->endWorkerThread();
+                             return image;
+                         }));
+    }
 }
 
 Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {
@@ -56,6 +78,7 @@ void TextureCache::removeUnusedTextures() {
 }
 
 void TextureCache::removeAllTextures() {
+    pending_.clear();  // waits for decodings under way
     textures_.clear();
 }
 

@@ -1,11 +1,15 @@
 // Textures by key: image files by their resolved path, generated images by a caller's key.
 //
 // A file is read and decoded once; later requests for the same file return the same texture. The
-// cache retains its textures until they are removed. Main thread only.
+// cache retains its textures until they are removed. Files a screen is about to show can be
+// prefetched: their decoding starts on worker threads, side by side, and addImage takes the result.
+// Main thread only (the workers decode their own bytes and touch nothing else).
 #pragma once
 
+#include <future>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/render/Image.h"
@@ -22,6 +26,10 @@ public:
     // The texture of an image file (looked up like every resource); null and a logged line when the
     // file is missing or not an image.
     Texture2D* addImage(const std::string& path);
+    // Starts decoding the image files on worker threads (one each); addImage of one of them then takes
+    // its pixels, waiting for them if need be. Files cached, pending or missing are skipped; a file
+    // that does not decode is left to addImage, which reports it.
+    void prefetch(const std::vector<std::string>& paths);
     // Caches a texture made from pixels under key, replacing an earlier one of that key.
     Texture2D* addImage(const Image& image, const std::string& key);
     Texture2D* getTextureForKey(const std::string& key) const;
@@ -42,6 +50,7 @@ private:
     std::string keyFor(const std::string& path) const;
 
     TextureMap textures_;
+    std::map<std::string, std::future<Image>, std::less<>> pending_;  // prefetched files by key
 };
 
 }  // namespace engine

@@ -119,6 +119,7 @@ float Label::wrapWidth() const {
 }
 
 void Label::updateContent() {
+    DrawRevision::bump();
     std::u32string text = decodeUtf8(text_);
     if (bitmapFont_) {
         layoutBitmap(text);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/DrawRevision.h"
 #include "engine/render/BitmapFont.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextLayout.h"
@@ -62,7 +63,7 @@ public:
     std::string getFontFile() const;
     // The bitmap font file the label was made with ("" for other labels).
     const std::string& getBMFontFile() const { return bmFontFile_; }
-    void setBlendMode(BlendMode mode) { blendMode_ = mode; }
+    void setBlendMode(BlendMode mode) { DrawRevision::assign(blendMode_, mode); }
     BlendMode getBlendMode() const { return blendMode_; }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;

@@ -6,6 +6,7 @@
 
 #include "engine/action/Action.h"
 #include "engine/action/ActionManager.h"
+#include "engine/base/DrawRevision.h"
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
@@ -62,6 +63,8 @@ void Node::insertChild(Node* child, int localZOrder) {
     child->setParent(this);
     children_.push_back(child);
     childrenNeedSorting_ = true;
+    tagIndexValid_ = false;
+    DrawRevision::bump();
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
@@ -92,6 +95,7 @@ void Node::sortChildrenIfNeeded() const {
                                                   : a->orderOfArrival_ < b->orderOfArrival_;
     });
     childrenNeedSorting_ = false;
+    tagIndexValid_ = false;
 }
 
 const std::vector<Node*>& Node::getChildren() const {
@@ -100,10 +104,14 @@ const std::vector<Node*>& Node::getChildren() const {
 }
 
 Node* Node::getChildByTag(int tag) const {
-    for (Node* child : getChildren()) {
-        if (child->tag_ == tag) return child;
+    sortChildrenIfNeeded();
+    if (!tagIndexValid_) {
+        tagIndex_.clear();
+        for (Node* child : children_) tagIndex_.try_emplace(child->tag_, child);
+        tagIndexValid_ = true;
     }
-    return nullptr;
+    auto it = tagIndex_.find(tag);
+    return it == tagIndex_.end() ? nullptr : it->second;
 }
 
 Node* Node::getChildByName(const std::string& name) const {
@@ -130,6 +138,8 @@ void Node::detachChild(Node* child, bool cleanup) {
     if (it == children_.end()) return;  // already removed by those calls
     child->setParent(nullptr);
     children_.erase(it);
+    tagIndexValid_ = false;
+    DrawRevision::bump();
     if (cascadeColor_) child->updateDisplayedColor(Color3B::WHITE);
     if (cascadeOpacity_) child->updateDisplayedOpacity(255);
     child->release();
@@ -163,6 +173,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = nextOrderOfArrival();
     childrenNeedSorting_ = true;
+    DrawRevision::bump();
 }
 
 void Node::setLocalZOrder(int localZOrder) {
@@ -175,43 +186,60 @@ void Node::setLocalZOrder(int localZOrder) {
 
 // [SECTION] Properties
 
-void Node::setPosition(const Vec2& position) { position_ = position; }
-void Node::setAnchorPoint(const Vec2& anchor) { anchorPoint_ = anchor; }
-void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchorPointForPosition_ = ignore; }
-void Node::setContentSize(const Size& size) { contentSize_ = size; }
-void Node::setScale(float scaleX, float scaleY) {
-    scaleX_ = scaleX;
-    scaleY_ = scaleY;
+void Node::setPosition(const Vec2& position) {
+    DrawRevision::assign(position_, position);
 }
-void Node::setRotation(float degrees) { rotation_ = degrees; }
-void Node::setSkewX(float degrees) { skewX_ = degrees; }
-void Node::setSkewY(float degrees) { skewY_ = degrees; }
+void Node::setAnchorPoint(const Vec2& anchor) {
+    DrawRevision::assign(anchorPoint_, anchor);
+}
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    DrawRevision::assign(ignoreAnchorPointForPosition_, ignore);
+}
+void Node::setContentSize(const Size& size) {
+    DrawRevision::assign(contentSize_, size);
+}
+void Node::setScale(float scaleX, float scaleY) {
+    DrawRevision::assign(scaleX_, scaleX);
+    DrawRevision::assign(scaleY_, scaleY);
+}
+void Node::setRotation(float degrees) {
+    DrawRevision::assign(rotation_, degrees);
+}
+void Node::setSkewX(float degrees) {
+    DrawRevision::assign(skewX_, degrees);
+}
+void Node::setSkewY(float degrees) {
+    DrawRevision::assign(skewY_, degrees);
+}
+void Node::setVisible(bool visible) {
+    DrawRevision::assign(visible_, visible);
+}
 
 Vec2 Node::getAnchorPointInPoints() const {
     return {anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height};
 }
 
 void Node::setColor(const Color3B& color) {
-    color_ = color;
+    DrawRevision::assign(color_, color);
     updateDisplayedColor(parent_ && parent_->cascadeColor_ ? parent_->displayedColor_ : Color3B::WHITE);
 }
 
 void Node::setOpacity(std::uint8_t opacity) {
-    opacity_ = opacity;
+    DrawRevision::assign(opacity_, opacity);
     updateDisplayedOpacity(parent_ && parent_->cascadeOpacity_ ? parent_->displayedOpacity_ : 255);
 }
 
 void Node::updateDisplayedColor(const Color3B& parentColor) {
-    displayedColor_ = {static_cast<std::uint8_t>(color_.r * parentColor.r / 255),
-                       static_cast<std::uint8_t>(color_.g * parentColor.g / 255),
-                       static_cast<std::uint8_t>(color_.b * parentColor.b / 255)};
+    DrawRevision::assign(displayedColor_, Color3B{static_cast<std::uint8_t>(color_.r * parentColor.r / 255),
+                                                  static_cast<std::uint8_t>(color_.g * parentColor.g / 255),
+                                                  static_cast<std::uint8_t>(color_.b * parentColor.b / 255)});
     if (cascadeColor_) {
         for (Node* child : children_) child->updateDisplayedColor(displayedColor_);
     }
 }
 
 void Node::updateDisplayedOpacity(std::uint8_t parentOpacity) {
-    displayedOpacity_ = static_cast<std::uint8_t>(opacity_ * parentOpacity / 255);
+    DrawRevision::assign(displayedOpacity_, static_cast<std::uint8_t>(opacity_ * parentOpacity / 255));
     if (cascadeOpacity_) {
         for (Node* child : children_) child->updateDisplayedOpacity(displayedOpacity_);
     }
@@ -234,13 +262,18 @@ void Node::setCascadeOpacityEnabled(bool enabled) {
 AffineTransform Node::getNodeToParentTransform() const {
     Vec2 anchor = getAnchorPointInPoints();
     Vec2 origin = ignoreAnchorPointForPosition_ ? position_ + anchor : position_;
-    // Clockwise rotation in a y-up space, then skew, then scale, all about the anchor point.
-    float c = std::cos(radians(rotation_)), s = std::sin(radians(rotation_));
-    AffineTransform rotate{c, -s, s, c, 0, 0};
-    AffineTransform skew{1, std::tan(radians(skewY_)), std::tan(radians(skewX_)), 1, 0, 0};
+    // Clockwise rotation in a y-up space, then skew, then scale, all about the anchor point. Most nodes
+    // neither turn nor skew: their identity factors are left out (the product is the same, exactly).
+    AffineTransform transform = AffineTransform::translation(origin.x, origin.y);
+    if (rotation_ != 0) {
+        float c = std::cos(radians(rotation_)), s = std::sin(radians(rotation_));
+        transform = transform * AffineTransform{c, -s, s, c, 0, 0};
+    }
+    if (skewX_ != 0 || skewY_ != 0)
+        transform =
+            transform * AffineTransform{1, std::tan(radians(skewY_)), std::tan(radians(skewX_)), 1, 0, 0};
     AffineTransform scale{scaleX_, 0, 0, scaleY_, 0, 0};
-    return AffineTransform::translation(origin.x, origin.y) * rotate * skew * scale *
-           AffineTransform::translation(-anchor.x, -anchor.y);
+    return transform * scale * AffineTransform::translation(-anchor.x, -anchor.y);
 }
 
 AffineTransform Node::getNodeToWorldTransform() const {
@@ -368,6 +401,7 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
 
 void Node::setShaderState(ShaderState* state) {
     if (state == shaderState_.get()) return;
+    DrawRevision::bump();
     RefPtr<ShaderState> incoming = state;  // held while it leaves the node it was attached to
     if (shaderState_ && shaderState_->owner_ == this) shaderState_->owner_ = nullptr;
     if (incoming) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Color.h"
@@ -97,7 +98,10 @@ public:
     void setLocalZOrder(int localZOrder);
     int getLocalZOrder() const { return localZOrder_; }
 
-    void setTag(int tag) { tag_ = tag; }
+    void setTag(int tag) {
+        tag_ = tag;
+        if (parent_) parent_->tagIndexValid_ = false;
+    }
     int getTag() const { return tag_; }
     void setName(const std::string& name) { name_ = name; }
     const std::string& getName() const { return name_; }
@@ -105,7 +109,7 @@ public:
     void setUserData(std::intptr_t data) { userData_ = data; }
     std::intptr_t getUserData() const { return userData_; }
 
-    virtual void setVisible(bool visible) { visible_ = visible; }
+    virtual void setVisible(bool visible);
     bool isVisible() const { return visible_; }
 
     // Colour and opacity: the displayed value is the node's own times its parent's displayed value when
@@ -217,6 +221,10 @@ private:
     Node* parent_ = nullptr;
     mutable std::vector<Node*> children_;
     mutable bool childrenNeedSorting_ = false;
+    // The first child in drawing order of each tag, for getChildByTag (a board looks up its cells by
+    // tag all the time); rebuilt after any change to the children, their order or their tags.
+    mutable std::unordered_map<int, Node*> tagIndex_;
+    mutable bool tagIndexValid_ = false;
 };
 
 }  // namespace engine

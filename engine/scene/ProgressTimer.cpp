@@ -42,19 +42,21 @@ bool ProgressTimer::initWithSprite(Sprite* sprite) {
 }
 
 void ProgressTimer::setPercentage(float percentage) {
-    percentage_ = std::clamp(percentage, 0.0f, 100.0f);
+    DrawRevision::assign(percentage_, std::clamp(percentage, 0.0f, 100.0f));
 }
 
 void ProgressTimer::setMidpoint(Vec2 midpoint) {
-    midpoint_ = {std::clamp(midpoint.x, 0.0f, 1.0f), std::clamp(midpoint.y, 0.0f, 1.0f)};
+    DrawRevision::assign(midpoint_,
+                         Vec2{std::clamp(midpoint.x, 0.0f, 1.0f), std::clamp(midpoint.y, 0.0f, 1.0f)});
 }
 
 void ProgressTimer::setBarChangeRate(Vec2 rate) {
-    changeRate_ = {std::clamp(rate.x, 0.0f, 1.0f), std::clamp(rate.y, 0.0f, 1.0f)};
+    DrawRevision::assign(changeRate_, Vec2{std::clamp(rate.x, 0.0f, 1.0f), std::clamp(rate.y, 0.0f, 1.0f)});
 }
 
 void ProgressTimer::setSprite(Sprite* sprite) {
     if (!sprite) return;
+    if (sprite != sprite_.get()) DrawRevision::bump();
     sprite_ = sprite;
     setContentSize(sprite->getContentSize());
 }

@@ -20,7 +20,7 @@ public:
     ProgressTimer() = default;
     bool initWithSprite(Sprite* sprite);
 
-    void setType(Type type) { type_ = type; }
+    void setType(Type type) { DrawRevision::assign(type_, type); }
     Type getType() const { return type_; }
     // Clamped to [0, 100].
     void setPercentage(float percentage);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/base/DrawRevision.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/services/Log.h"
@@ -92,9 +93,10 @@ bool Sprite::initWithSpriteFrameName(const std::string& name) {
 // [SECTION] Texture and frame
 
 void Sprite::setTexture(Texture2D* texture) {
+    if (texture != texture_.get()) DrawRevision::bump();
     texture_ = texture;
-    blendMode_ =
-        texture && texture->hasPremultipliedAlpha() ? BlendMode::PremultipliedAlpha : BlendMode::Alpha;
+    setBlendMode(texture && texture->hasPremultipliedAlpha() ? BlendMode::PremultipliedAlpha
+                                                             : BlendMode::Alpha);
     updateQuad();
 }
 
@@ -162,16 +164,17 @@ Color4B Sprite::getDrawColor() const {
 }
 
 void Sprite::updateQuad() {
+    Quad quad;
     Size shown = rect_.size;
     Vec2 offset = {flippedX_ ? -frameOffset_.x : frameOffset_.x,
                    flippedY_ ? -frameOffset_.y : frameOffset_.y};
     float x0 = (untrimmedSize_.width - shown.width) / 2 + offset.x;
     float y0 = (untrimmedSize_.height - shown.height) / 2 + offset.y;
     float x1 = x0 + shown.width, y1 = y0 + shown.height;
-    quad_.corners[0] = {x0, y0};
-    quad_.corners[1] = {x1, y0};
-    quad_.corners[2] = {x0, y1};
-    quad_.corners[3] = {x1, y1};
+    quad.corners[0] = {x0, y0};
+    quad.corners[1] = {x1, y0};
+    quad.corners[2] = {x0, y1};
+    quad.corners[3] = {x1, y1};
 
     // Texture coordinates of the image's own corners, then flipped by swapping corners.
     Vec2 topLeft, topRight, bottomLeft, bottomRight;
@@ -203,10 +206,11 @@ void Sprite::updateQuad() {
         std::swap(topLeft, bottomLeft);
         std::swap(topRight, bottomRight);
     }
-    quad_.texCoords[0] = bottomLeft;
-    quad_.texCoords[1] = bottomRight;
-    quad_.texCoords[2] = topLeft;
-    quad_.texCoords[3] = topRight;
+    quad.texCoords[0] = bottomLeft;
+    quad.texCoords[1] = bottomRight;
+    quad.texCoords[2] = topLeft;
+    quad.texCoords[3] = topRight;
+    DrawRevision::assign(quad_, quad);
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {

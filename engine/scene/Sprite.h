@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "engine/base/DrawRevision.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture2D.h"
@@ -22,6 +23,7 @@ public:
     struct Quad {
         Vec2 corners[4];
         Vec2 texCoords[4];
+        bool operator==(const Quad&) const = default;
     };
 
     Sprite() = default;
@@ -63,7 +65,7 @@ public:
     void setFlippedY(bool flipped);
     bool isFlippedX() const { return flippedX_; }
     bool isFlippedY() const { return flippedY_; }
-    void setBlendMode(BlendMode mode) { blendMode_ = mode; }
+    void setBlendMode(BlendMode mode) { DrawRevision::assign(blendMode_, mode); }
     BlendMode getBlendMode() const { return blendMode_; }
     // The vertex colour the sprite draws with (displayed colour and opacity; colour channels scaled by
     // opacity for premultiplied blending).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/DrawRevision.h"
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/services/Log.h"
@@ -36,6 +37,7 @@ void TransitionScene::onEnter() {
 
 void TransitionScene::update(float dt) {
     if (finished_) return;
+    DrawRevision::bump();
     if (firstStep_) {
         firstStep_ = false;  // the frame the transition appears in shows progress 0
     } else {

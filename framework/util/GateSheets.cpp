@@ -126,6 +126,17 @@ void vv_gateCompilePlistForPng1(const std::string& name) {
     vv_gateCompilePlist(sheet);
 }
 
+void vv_gatePrefetchForPng1(const std::vector<std::string>& names) {
+    std::vector<std::string> files;
+    for (const std::string& name : names) {
+        const std::string sheet = vv_gateGetPlistForPng1(name);
+        if (sheet.empty() || sheet == VV_GATE_STANDALONE_IMAGE || loadedSheets.contains(sheet)) continue;
+        if (std::optional<vv::GateSheet> decoded = readSheet(sheet))
+            files.push_back(textureFileFor(vv_gbkToUtf8(sheet), "", decoded->textureFileName));
+    }
+    engine::TextureCache::getInstance().prefetch(files);
+}
+
 void vv_gateInstallLoaders() {
     engine::SpriteFrameCache::getInstance().setSheetLoader(
         [](const std::string& sheet, const std::string& texture) {

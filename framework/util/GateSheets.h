@@ -15,6 +15,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Reads the sheet's records without loading its texture; once per sheet.
 void vv_gateParsePlist(const std::string& sheet);
@@ -26,6 +27,10 @@ void vv_gateParsePlist(const std::string& sheet);
 void vv_gateCompilePlist(const std::string& sheet, const std::string& texture = "");
 // vv_gateCompilePlist of the name's sheet record, unless it has none or it is VV_GATE_STANDALONE_IMAGE.
 void vv_gateCompilePlistForPng1(const std::string& name);
+// Starts decoding the textures of the sheets of these frames (those not loaded yet) side by side on
+// worker threads (engine::TextureCache::prefetch), so that a screen that is about to show them
+// waits for the slowest decoding rather than for all of them in turn.
+void vv_gatePrefetchForPng1(const std::vector<std::string>& names);
 
 // Routes the engine's sprite-sheet loading (SpriteFrameCache::addSpriteFramesWithFile) through
 // vv_gateCompilePlist; framework start-up calls it.

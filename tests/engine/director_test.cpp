@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -353,6 +354,47 @@ TEST_F(DirectorTest, PauseStopsTheSchedulerButNotDrawing) {
     director->mainLoop(0.1f);
     EXPECT_EQ(ticks, 1);
     EXPECT_EQ(drawn.size(), 2u);
+}
+
+// Drawing only changes: a frame draws when something drawn changed since the last drawn frame (a node
+// property, the children, a scene change) or a redraw was asked for, and is skipped otherwise.
+TEST_F(DirectorTest, DrawingOnlyChangesSkipsFramesInWhichNothingDrawnChanged) {
+    stack(1);
+    int draws = 0;
+    director->setDrawHook([&](Scene*) { ++draws; });
+    director->setDrawOnlyChanges(true);
+    engine::Node* node = engine::Node::create();
+    scenes[0]->addChild(node);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool drawn;
+    };
+    const Step steps[] = {
+        {"a child added before the frame", [] {}, true},
+        {"nothing changed", [] {}, false},
+        {"a position set to the value it has", [&] { node->setPosition(node->getPosition()); }, false},
+        {"a new position", [&] { node->setPosition(3, 4); }, true},
+        {"a scheduled callback that changes nothing", [&] { node->scheduleOnce([](float) {}, 0, "idle"); },
+         false},
+        {"a callback that changes the opacity",
+         [&] { node->scheduleOnce([node](float) { node->setOpacity(9); }, 0, "fade"); }, true},
+        {"a new child", [&] { node->addChild(engine::Node::create()); }, true},
+        {"a hidden node", [&] { node->setVisible(false); }, true},
+        {"a redraw asked for", [&] { director->requestRedraw(); }, true},
+        {"a new scene", [&] { director->replaceScene(ProbeScene::make(counts[1])); }, true},
+        {"still nothing", [] {}, false},
+    };
+    for (const Step& step : steps) {
+        const int before = draws;
+        step.change();
+        director->mainLoop(1 / 60.0f);
+        EXPECT_EQ(draws - before, step.drawn ? 1 : 0) << step.what;
+        EXPECT_EQ(director->wasFrameDrawn(), step.drawn) << step.what;
+    }
+    director->setDrawOnlyChanges(false);
+    director->mainLoop(1 / 60.0f);
+    EXPECT_TRUE(director->wasFrameDrawn()) << "every frame draws again once switched off";
 }
 
 TEST_F(DirectorTest, StoppedAnimationRunsNoFrames) {

@@ -71,6 +71,17 @@ TEST_F(NodeTest, TagAndNameLookupFindTheFirstChildInDrawingOrder) {
     parent->addChild(below, -5, 7);
     EXPECT_EQ(parent->getChildByTag(7), below);
     EXPECT_EQ(parent->getChildByTag(8), nullptr);
+    // The lookup follows every later change: reordering, a child's new tag, removal, a new child.
+    below->setLocalZOrder(9);
+    EXPECT_EQ(parent->getChildByTag(7), above);
+    above->setTag(8);
+    EXPECT_EQ(parent->getChildByTag(7), below);
+    EXPECT_EQ(parent->getChildByTag(8), above);
+    parent->removeChild(below);
+    EXPECT_EQ(parent->getChildByTag(7), nullptr);
+    Node* late = Node::create();
+    parent->addChild(late, -1, 8);
+    EXPECT_EQ(parent->getChildByTag(8), late);
 
     Node* named = Node::create();
     parent->addChild(named, 0, "panel");

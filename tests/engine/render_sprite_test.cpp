@@ -243,6 +243,83 @@ TEST_F(ImageFiles, PngRoundTripKeepsPixelsAndTheCacheLoadsAFileOnce) {
     EXPECT_EQ(sprite->getContentSize(), Size(3, 2));
 }
 
+// A texture read from a file keeps one copy of its pixels while it is drawn: the renderer's. Its own
+// are dropped at the upload and decoded again when they are asked for or another renderer draws it;
+// textures made from pixels, and pixels replaced later, stay in memory.
+TEST_F(ImageFiles, FileTexturesDropTheirPixelsOnceUploadedAndReadTheFileAgainWhenAsked) {
+    const std::string path = (dir_ / "red.png").string();
+    ASSERT_TRUE(Image::filled(4, 4, RED).saveToPNG(path));
+    Texture2D* texture = TextureCache::getInstance().addImage(path);
+    ASSERT_NE(texture, nullptr);
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    sprite->setPosition(30, 30);
+    sprite->setScale(5);
+    EXPECT_TRUE(texture->hasPixelsInMemory());
+    EXPECT_TRUE(pixelNear(drawFrame(sprite), 30, frameY(30), RED));
+    EXPECT_FALSE(texture->hasPixelsInMemory());
+    EXPECT_EQ(texture->getPixelsWide(), 4);
+    EXPECT_EQ(texture->getContentSize(), Size(4, 4));
+    EXPECT_TRUE(pixelNear(drawFrame(sprite), 30, frameY(30), RED)) << "the renderer's copy draws on";
+
+    // Another renderer uploads from the file again.
+    auto other = SdlRenderer::createOffscreen(WIDTH, HEIGHT);
+    other->beginFrame(render_test::BACKGROUND);
+    sprite->visit(*other, AffineTransform::identity());
+    EXPECT_TRUE(pixelNear(other->readPixels(), 30, frameY(30), RED));
+    other->endFrame();
+
+    // Asked for, the pixels come back from the file and stay.
+    EXPECT_EQ(texture->getImage().pixelAt(1, 1), RED);
+    drawFrame(sprite);
+    EXPECT_TRUE(texture->hasPixelsInMemory());
+
+    // Replaced pixels are no longer the file's: they stay.
+    texture->updateWithImage(Image::filled(4, 4, GREEN));
+    EXPECT_TRUE(pixelNear(drawFrame(sprite), 30, frameY(30), GREEN));
+    EXPECT_TRUE(texture->hasPixelsInMemory());
+    EXPECT_EQ(texture->getSourceFile(), "");
+
+    // A file gone by the time its pixels are wanted again: an empty image, nothing drawn, no crash.
+    const std::string gone = (dir_ / "gone.png").string();
+    ASSERT_TRUE(Image::filled(4, 4, BLUE).saveToPNG(gone));
+    Texture2D* vanishing = TextureCache::getInstance().addImage(gone);
+    ASSERT_NE(vanishing, nullptr);
+    sprite->setTexture(vanishing);
+    EXPECT_TRUE(pixelNear(drawFrame(sprite), 30, frameY(30), BLUE));
+    std::filesystem::remove(gone);
+    EXPECT_TRUE(vanishing->getImage().empty());
+    EXPECT_TRUE(pixelNear(drawFrame(sprite), 30, frameY(30), BLUE)) << "the upload still draws";
+}
+
+// Prefetched files decode on worker threads; the textures then made of them are those of a plain
+// load. Missing and broken files are left to addImage, which refuses them as usual.
+TEST_F(ImageFiles, PrefetchedFilesGiveTheTexturesAPlainLoadGives) {
+    const Image original = render_test::imageOf(2, 2, {RED, GREEN, BLUE, {9, 8, 7, 200}});
+    std::vector<std::string> paths;
+    for (int i = 0; i < 4; ++i) {
+        paths.push_back((dir_ / ("prefetched" + std::to_string(i) + ".png")).string());
+        ASSERT_TRUE(original.saveToPNG(paths.back()));
+    }
+    const std::string broken = (dir_ / "broken.png").string();
+    std::ofstream(broken) << "\x89PNG\r\n\x1a\n not an image";
+    const std::string missing = (dir_ / "missing.png").string();
+    TextureCache& cache = TextureCache::getInstance();
+    std::vector<std::string> all = paths;
+    all.insert(all.end(), {broken, missing, paths[0]});
+    cache.prefetch(all);
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        Texture2D* texture = cache.addImage(path);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->getImage().getPixels(), original.getPixels());
+        EXPECT_EQ(cache.addImage(path), texture);
+    }
+    EXPECT_EQ(cache.addImage(broken), nullptr);
+    EXPECT_EQ(cache.addImage(missing), nullptr);
+    cache.prefetch({paths[1]});  // cached already: nothing to do
+    EXPECT_EQ(cache.size(), paths.size());
+}
+
 TEST_F(ImageFiles, BrokenOrMissingFilesFailCleanly) {
     std::string broken = (dir_ / "broken.png").string();
     std::ofstream(broken) << "\x89PNG\r\n\x1a\n this is not an image";

@@ -12,6 +12,7 @@
 #include "engine/audio/NullAudioEngine.h"
 #include "engine/backend/headless/HeadlessApplication.h"
 #include "engine/director/Director.h"
+#include "engine/particles/ParticleSystem.h"
 #include "framework/vv.h"
 
 namespace play {
@@ -44,12 +45,13 @@ std::string LevelSource::describe() const {
     return file.empty() ? "level " + std::to_string(level) : file;
 }
 
-PlayHarness::PlayHarness(const std::string& resourceRoot) {
+PlayHarness::PlayHarness(const std::string& resourceRoot, bool drawn) {
     if (harnessAlive) throw std::runtime_error("only one play harness may run at a time");
     std::string pattern = (std::filesystem::temp_directory_path() / "tilepop-play-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("cannot make a temporary folder for the player record");
     harnessAlive = true;
+    engine::ParticleSystem::setLooksSimulated(drawn);
     store_ = pattern;
     session_ = std::make_unique<FrameworkSession>(
         resourceRoot, store_, [this](const std::wstring& text) { boxes_.push_back(vv_wcharToUtf8(text)); });
@@ -60,6 +62,7 @@ PlayHarness::~PlayHarness() {
     session_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(store_, ignored);
+    engine::ParticleSystem::setLooksSimulated(true);
     harnessAlive = false;
 }
 

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "engine/app/Application.h"
 #include "engine/backend/headless/HeadlessApplication.h"
@@ -105,6 +107,14 @@ bool onSomeDisplay(int x, int y, int width, int height) {
     return false;
 }
 
+bool hasRenderNode() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        if (entry.path().filename().string().starts_with("renderD")) return true;
+    }
+    return false;
+}
+
 void setWindowIcon(SDL_Window* window, const std::string& path) {
     if (path.empty()) return;
     SDL_Surface* icon = IMG_Load(path.c_str());
@@ -136,6 +146,13 @@ Key keyOf(SDL_Keycode code) {
         default:
             return Key::Other;
     }
+}
+
+bool drawsInSoftware(WindowRenderer choice) {
+    if (choice != WindowRenderer::Auto) return choice == WindowRenderer::Software;
+    if (const char* driver = std::getenv("SDL_RENDER_DRIVER"); driver && *driver)
+        return std::string_view(driver) == "software";
+    return !hasRenderNode();
 }
 
 }  // namespace
@@ -203,7 +220,10 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
         logMessage("cannot open a window: %s", SDL_GetError());
         return Result::NoDisplay;
     }
-    auto renderer = SdlRenderer::createForWindow(window.get(), config_.vsync);
+    const bool software = drawsInSoftware(config_.windowRenderer);
+    std::unique_ptr<SdlRenderer> renderer =
+        software ? SdlRenderer::createForWindowSurface(window.get()) : nullptr;
+    if (!renderer) renderer = SdlRenderer::createForWindow(window.get(), config_.vsync);
     if (!renderer) return Result::NoDisplay;
     setWindowIcon(window.get(), config_.iconPath);
     WindowState state{left, top, width, height, false};
@@ -243,6 +263,7 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
     auto mapFrame = [&] {
         if (!view) return;
         view->setShowsWholeDesign(true);
+        renderer->followWindowSurface();
         view->setFrameSize(renderer->getFrameSize());
         attachRendererToView(*view, *renderer);
     };
@@ -257,6 +278,8 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
         SDL_GetWindowSize(window.get(), &windowW, &windowH);
         Size frame = renderer->getFrameSize();
         Vec2 pixel(x * frame.width / std::max(1, windowW), y * frame.height / std::max(1, windowH));
+        // Every mouse event may change what is drawn (a touch, the hover highlight).
+        director->requestRedraw();
         return view->frameToDesign(pixel);
     };
     auto cancelTouch = [&] {
@@ -275,6 +298,10 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
         }
     };
 
+    // A still screen is not drawn again: the window keeps the last frame and the loop waits for the next
+    // frame's time or an event.
+    director->setDrawOnlyChanges(true);
+    director->requestRedraw();
     bool paced = !renderer->hasVsync();
     Uint64 frequency = SDL_GetPerformanceFrequency(), last = SDL_GetPerformanceCounter();
     bool quit = false;
@@ -301,6 +328,7 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
                     break;
                 }
                 case SDL_WINDOWEVENT:
+                    director->requestRedraw();  // shown, exposed, resized: the window's pixels may be gone
                     switch (event.window.event) {
                         case SDL_WINDOWEVENT_SIZE_CHANGED:
                             mapFrame();
@@ -373,14 +401,24 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
         last = now;
         captureNext = config_.frames > 0 && framesRun_ + 1 == config_.frames;
         wheel.update(static_cast<float>(dt));
+        if (captureNext) director->requestRedraw();
         director->mainLoop(static_cast<float>(dt));
         ++framesRun_;
         if (config_.frames > 0 && framesRun_ >= config_.frames) break;
-        if (paced) {
+        // A drawn frame was paced by presenting when there is vsync; any other frame waits out the
+        // animation interval here, waking early for input.
+        bool drawn = director->wasFrameDrawn();
+        if (paced || !drawn) {
             double spent =
                 static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
             double wait = director->getAnimationInterval() - spent;
-            if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
+            if (wait > 0.001) {
+                if (drawn) {
+                    SDL_Delay(static_cast<Uint32>(wait * 1000));
+                } else {
+                    SDL_WaitEventTimeout(nullptr, static_cast<int>(wait * 1000));
+                }
+            }
         }
     }
     cancelTouch();

@@ -2,11 +2,13 @@
 //
 // Window mode: a window of the configured size (shrunk to fit the screen's usable area, keeping its
 // shape), drawn with vsync when the renderer offers it and paced to the director's animation
-// interval otherwise; resizing keeps the design resolution (the view's policy, no-border by default)
-// and maps the new frame; the left mouse button is finger 0, taken through the view's frameToDesign,
-// and the wheel drags, or with Ctrl pinches, through fingers of its own (WheelGestures.h); focus loss
-// or minimising calls the application's background handler and focus or restoring its foreground
-// handler, once per change; closing the window ends the director and quits.
+// interval otherwise; a frame in which nothing drawn changed (Director::setDrawOnlyChanges) is not
+// drawn, the window keeps the last one and the loop sleeps until the next frame's time or an event;
+// resizing keeps the design resolution (the view's policy, no-border by default) and maps the new frame;
+// the left mouse button is finger 0, taken through the view's frameToDesign, and the wheel drags, or
+// with Ctrl pinches, through fingers of its own (WheelGestures.h); focus loss or minimising calls the
+// application's background handler and focus or restoring its foreground handler, once per change;
+// closing the window ends the director and quits.
 // The window shows the whole design area at any shape (View's whole-design mode): centred, the rest of
 // the window filled by a dimmed copy of the frame scaled to cover it. F11 and Alt+Enter toggle desktop
 // fullscreen; Ctrl+Q calls onQuit and quits; other keys go to onKey, and the pointer's design point
@@ -45,6 +47,12 @@ struct WindowState {
     bool fullscreen = false;
 };
 
+// How the window is drawn. Auto: GL where a GPU can run it (a render node under /dev/dri), else
+// straight into the window's surface in software, since GL without a GPU is a software rasteriser
+// that costs more memory and start-up; the standard SDL_RENDER_DRIVER variable, when set, decides
+// instead ("software" for the window surface, anything else for that SDL driver).
+enum class WindowRenderer { Auto, Gpu, Software };
+
 struct SdlAppConfig {
     std::string title = "tilepop";
     int width = 450, height = 800;  // window points, or offscreen pixels
@@ -53,6 +61,7 @@ struct SdlAppConfig {
     unsigned frames = 0;         // frames to run; 0 = until the window closes (offscreen: 60)
     std::string screenshotPath;  // written after the last frame when not empty
     bool vsync = true;
+    WindowRenderer windowRenderer = WindowRenderer::Auto;
     Color4B clearColor{0, 0, 0, 255};
     // Window mode only.
     std::optional<int> x, y;  // the window's position; unset: centred

@@ -3,6 +3,8 @@
 // header declares a size beyond Image's limits, are refused before decoding. Main thread only.
 #pragma once
 
+#include <SDL.h>
+
 #include "engine/render/Image.h"
 
 namespace engine {
@@ -16,6 +18,8 @@ public:
 
     bool decode(const std::vector<std::uint8_t>& bytes, Image& image, std::string& error) override;
     bool encodePNG(const Image& image, std::vector<std::uint8_t>& bytes, std::string& error) override;
+    // SDL keeps an error message per thread; threads it did not make must free theirs.
+    void endWorkerThread() override { SDL_TLSCleanup(); }
 };
 
 }  // namespace engine
