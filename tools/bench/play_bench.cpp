@@ -1,11 +1,15 @@
-// The level screen at play, headless, on level 20 (a 9 x 9 board of plain pieces):
+// The level screen at play, headless:
 //   BM_BotTurn   settled turns per second of the bot (choice, tap and every frame of the turn up to
-//                input open again; a new game, untimed, whenever one ends), per strategy;
+//                input open again; a new game, untimed, whenever one ends), per strategy, on levels 10
+//                and 20;
+// and on level 20 (a 9 x 9 board of plain pieces):
 //   BM_FloodFill one CheckFourSides from the cell of the board's largest group;
 //   BM_Drop      one SquareDrop after the bottom row was taken off (the fall of every piece above);
 //   BM_Refill    one CreateSquare into the three top rows left empty.
 // Depends on the play library and the built resource folder.
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 #include "tools/play/Bot.h"
 #include "tools/play/PlayHarness.h"
@@ -22,8 +26,8 @@ play::PlayHarness& harness() {
     return *shared;
 }
 
-bool openLevel(benchmark::State& state, std::uint32_t seed) {
-    if (harness().open(play::LevelSource::number(kLevel), seed)) return true;
+bool openLevel(benchmark::State& state, std::uint32_t seed, int level = kLevel) {
+    if (harness().open(play::LevelSource::number(level), seed)) return true;
     state.SkipWithError(harness().error().c_str());
     return false;
 }
@@ -49,15 +53,16 @@ std::vector<int> rowsOf(int first, int last) {
 
 void BM_BotTurn(benchmark::State& state) {
     const auto strategy = static_cast<play::Strategy>(state.range(0));
+    const int level = static_cast<int>(state.range(1));
     std::uint32_t seed = 1;
-    if (!openLevel(state, seed)) return;
+    if (!openLevel(state, seed, level)) return;
     play::Bot bot(strategy, seed);
     unsigned long frames = 0;
     for (auto _ : state) {
         std::optional<int> tag = harness().ended() ? std::nullopt : bot.choose(*harness().page());
         if (!tag) {
             state.PauseTiming();
-            if (!openLevel(state, ++seed)) return;
+            if (!openLevel(state, ++seed, level)) return;
             bot = play::Bot(strategy, seed);
             tag = bot.choose(*harness().page());
             state.ResumeTiming();
@@ -68,13 +73,15 @@ void BM_BotTurn(benchmark::State& state) {
         harness().settle();
         frames += harness().frame() - before;
     }
-    state.SetLabel(play::strategyName(strategy));
-    state.counters["turns/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["frames/turn"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+    state.SetLabel(std::string(play::strategyName(strategy)) + " level " + std::to_string(level));
+    state.counters["turns/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames/turn"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_BotTurn)
-    ->Arg(static_cast<int>(play::Strategy::Random))
-    ->Arg(static_cast<int>(play::Strategy::Greedy))
+    ->ArgsProduct({{static_cast<int>(play::Strategy::Random), static_cast<int>(play::Strategy::Greedy)},
+                   {10, 20}})
     ->Unit(benchmark::kMicrosecond);
 
 void BM_FloodFill(benchmark::State& state) {
