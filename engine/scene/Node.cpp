@@ -25,11 +25,19 @@ std::uint64_t nextOrderOfArrival() {
     return ++arrivals;
 }
 
-Scheduler& scheduler() { return *Director::getInstance()->getScheduler(); }
-ActionManager& actionManager() { return *Director::getInstance()->getActionManager(); }
-EventDispatcher& eventDispatcher() { return *Director::getInstance()->getEventDispatcher(); }
+Scheduler& scheduler() {
+    return *Director::getInstance()->getScheduler();
+}
+ActionManager& actionManager() {
+    return *Director::getInstance()->getActionManager();
+}
+EventDispatcher& eventDispatcher() {
+    return *Director::getInstance()->getEventDispatcher();
+}
 
-float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.0f; }
+float radians(float degrees) {
+    return degrees * std::numbers::pi_v<float> / 180.0f;
+}
 
 // The children as retained pointers, so a lifecycle call that removes a sibling cannot free it under us.
 std::vector<RefPtr<Node>> snapshot(const std::vector<Node*>& children) {
@@ -38,7 +46,9 @@ std::vector<RefPtr<Node>> snapshot(const std::vector<Node*>& children) {
 
 }  // namespace
 
-Node* Node::create() { return createAutoreleased<Node>(); }
+Node* Node::create() {
+    return createAutoreleased<Node>();
+}
 
 Node::Node() : orderOfArrival_(nextOrderOfArrival()) {}
 
@@ -56,15 +66,42 @@ Node::~Node() {
 
 // [SECTION] Hierarchy
 
+bool Node::drawsBefore(const Node* a, const Node* b) {
+    return a->localZOrder_ != b->localZOrder_ ? a->localZOrder_ < b->localZOrder_
+                                              : a->orderOfArrival_ < b->orderOfArrival_;
+}
+
+// The newest arrival goes last among its z, so children stay sorted when it comes after the last one.
 void Node::insertChild(Node* child, int localZOrder) {
     child->retain();
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = nextOrderOfArrival();
     child->setParent(this);
+    if (!children_.empty() && drawsBefore(child, children_.back())) childrenNeedSorting_ = true;
     children_.push_back(child);
-    childrenNeedSorting_ = true;
-    tagIndexValid_ = false;
+    indexChild(child);
     DrawRevision::bump();
+}
+
+void Node::indexChild(Node* child) const {
+    if (!tagIndexValid_) return;
+    auto [it, added] = tagIndex_.try_emplace(child->tag_, child);
+    if (!added && drawsBefore(child, it->second)) it->second = child;
+}
+
+void Node::unindexChild(const Node* child, int tag) const {
+    if (!tagIndexValid_) return;
+    auto it = tagIndex_.find(tag);
+    if (it == tagIndex_.end() || it->second != child) return;
+    Node* first = nullptr;
+    for (Node* other : children_) {
+        if (other != child && other->tag_ == tag && (!first || drawsBefore(other, first))) first = other;
+    }
+    if (first) {
+        it->second = first;
+    } else {
+        tagIndex_.erase(it);
+    }
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
@@ -90,12 +127,8 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
 
 void Node::sortChildrenIfNeeded() const {
     if (!childrenNeedSorting_) return;
-    std::sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
-        return a->localZOrder_ != b->localZOrder_ ? a->localZOrder_ < b->localZOrder_
-                                                  : a->orderOfArrival_ < b->orderOfArrival_;
-    });
+    std::sort(children_.begin(), children_.end(), drawsBefore);
     childrenNeedSorting_ = false;
-    tagIndexValid_ = false;
 }
 
 const std::vector<Node*>& Node::getChildren() const {
@@ -104,11 +137,10 @@ const std::vector<Node*>& Node::getChildren() const {
 }
 
 Node* Node::getChildByTag(int tag) const {
-    sortChildrenIfNeeded();
     if (!tagIndexValid_) {
         tagIndex_.clear();
-        for (Node* child : children_) tagIndex_.try_emplace(child->tag_, child);
         tagIndexValid_ = true;
+        for (Node* child : children_) indexChild(child);
     }
     auto it = tagIndex_.find(tag);
     return it == tagIndex_.end() ? nullptr : it->second;
@@ -138,7 +170,7 @@ void Node::detachChild(Node* child, bool cleanup) {
     if (it == children_.end()) return;  // already removed by those calls
     child->setParent(nullptr);
     children_.erase(it);
-    tagIndexValid_ = false;
+    unindexChild(child, child->tag_);
     DrawRevision::bump();
     if (cascadeColor_) child->updateDisplayedColor(Color3B::WHITE);
     if (cascadeOpacity_) child->updateDisplayedOpacity(255);
@@ -170,10 +202,19 @@ void Node::reorderChild(Node* child, int localZOrder) {
         logMessage("reorderChild refused: not a child of this node");
         return;
     }
+    unindexChild(child, child->tag_);
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = nextOrderOfArrival();
     childrenNeedSorting_ = true;
+    indexChild(child);
     DrawRevision::bump();
+}
+
+void Node::setTag(int tag) {
+    if (tag == tag_) return;
+    if (parent_) parent_->unindexChild(this, tag_);
+    tag_ = tag;
+    if (parent_) parent_->indexChild(this);
 }
 
 void Node::setLocalZOrder(int localZOrder) {
@@ -282,15 +323,21 @@ AffineTransform Node::getNodeToWorldTransform() const {
     return transform;
 }
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
 Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
     return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
 }
 Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
     return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
 }
-Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const { return convertToNodeSpace(touch->getLocation()); }
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
+    return convertToNodeSpace(touch->getLocation());
+}
 
 Rect Node::getBoundingBox() const {
     return getNodeToParentTransform().applyToRect(Rect(Vec2(), contentSize_));
@@ -346,11 +393,21 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { actionManager().removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { actionManager().removeAction(action); }
-void Node::stopActionByTag(int tag) { actionManager().removeActionByTag(tag, this); }
-void Node::stopAllActionsByTag(int tag) { actionManager().removeAllActionsByTag(tag, this); }
-Action* Node::getActionByTag(int tag) const { return actionManager().getActionByTag(tag, this); }
+void Node::stopAllActions() {
+    actionManager().removeAllActionsFromTarget(this);
+}
+void Node::stopAction(Action* action) {
+    actionManager().removeAction(action);
+}
+void Node::stopActionByTag(int tag) {
+    actionManager().removeActionByTag(tag, this);
+}
+void Node::stopAllActionsByTag(int tag) {
+    actionManager().removeAllActionsByTag(tag, this);
+}
+Action* Node::getActionByTag(int tag) const {
+    return actionManager().getActionByTag(tag, this);
+}
 std::size_t Node::getNumberOfRunningActions() const {
     return actionManager().getNumberOfRunningActionsInTarget(this);
 }
@@ -361,7 +418,9 @@ void Node::scheduleUpdateWithPriority(int priority) {
     scheduler().scheduleUpdate(this, priority, !running_, [this](float dt) { update(dt); });
 }
 
-void Node::unscheduleUpdate() { scheduler().unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    scheduler().unscheduleUpdate(this);
+}
 
 void Node::schedule(std::function<void(float)> callback, const std::string& key) {
     schedule(std::move(callback), 0, Scheduler::REPEAT_FOREVER, 0, key);
@@ -380,9 +439,15 @@ void Node::scheduleOnce(std::function<void(float)> callback, float delay, const 
     schedule(std::move(callback), 0, 0, delay, key);
 }
 
-void Node::unschedule(const std::string& key) { scheduler().unschedule(key, this); }
-bool Node::isScheduled(const std::string& key) const { return scheduler().isScheduled(key, this); }
-void Node::unscheduleAllCallbacks() { scheduler().unscheduleAllForTarget(this); }
+void Node::unschedule(const std::string& key) {
+    scheduler().unschedule(key, this);
+}
+bool Node::isScheduled(const std::string& key) const {
+    return scheduler().isScheduled(key, this);
+}
+void Node::unscheduleAllCallbacks() {
+    scheduler().unscheduleAllForTarget(this);
+}
 
 // [SECTION] Drawing
 
@@ -391,7 +456,8 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
     AffineTransform transform = parentTransform * getNodeToParentTransform();
     sortChildrenIfNeeded();
     std::size_t i = 0;
-    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) children_[i]->visit(renderer, transform);
+    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i)
+        children_[i]->visit(renderer, transform);
     if (shaderState_)
         drawThroughShaderState(renderer, transform);
     else

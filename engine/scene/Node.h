@@ -38,7 +38,9 @@ public:
     virtual void addChild(Node* child, int localZOrder, int tag);
     virtual void addChild(Node* child, int localZOrder, const std::string& name);
     void addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0); }
-    void addChild(Node* child, int localZOrder) { addChild(child, localZOrder, child ? child->tag_ : INVALID_TAG); }
+    void addChild(Node* child, int localZOrder) {
+        addChild(child, localZOrder, child ? child->tag_ : INVALID_TAG);
+    }
     // The first child (in drawing order) with this tag or name, or null.
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
@@ -98,10 +100,7 @@ public:
     void setLocalZOrder(int localZOrder);
     int getLocalZOrder() const { return localZOrder_; }
 
-    void setTag(int tag) {
-        tag_ = tag;
-        if (parent_) parent_->tagIndexValid_ = false;
-    }
+    void setTag(int tag);
     int getTag() const { return tag_; }
     void setName(const std::string& name) { name_ = name; }
     const std::string& getName() const { return name_; }
@@ -194,6 +193,12 @@ protected:
 
 private:
     void setParent(Node* parent) { parent_ = parent; }
+    // The drawing order of children: by local z, then by arrival.
+    static bool drawsBefore(const Node* a, const Node* b);
+    // Keep the tag index up to date as a child comes, goes or changes its tag or order (the child
+    // has the tag and order it is indexed under; unindexChild passes the tag it was indexed under).
+    void indexChild(Node* child) const;
+    void unindexChild(const Node* child, int tag) const;
     void detachChild(Node* child, bool cleanup);
     void drawThroughShaderState(Renderer& renderer, const AffineTransform& transform);
 
@@ -222,7 +227,7 @@ private:
     mutable std::vector<Node*> children_;
     mutable bool childrenNeedSorting_ = false;
     // The first child in drawing order of each tag, for getChildByTag (a board looks up its cells by
-    // tag all the time); rebuilt after any change to the children, their order or their tags.
+    // tag all the time): built at the first lookup, then kept up to date child by child.
     mutable std::unordered_map<int, Node*> tagIndex_;
     mutable bool tagIndexValid_ = false;
 };

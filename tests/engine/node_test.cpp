@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <vector>
@@ -88,6 +89,44 @@ TEST_F(NodeTest, TagAndNameLookupFindTheFirstChildInDrawingOrder) {
     EXPECT_EQ(parent->getChildByName("panel"), named);
     parent->removeChildByName("panel");
     EXPECT_EQ(parent->getChildByName("panel"), nullptr);
+}
+
+// The lookup kept up to date child by child agrees with a scan of the children in drawing order
+// through a long mixed run of additions, removals, new tags and new orders with many shared tags.
+TEST_F(NodeTest, TagLookupAgreesWithAScanThroughManyChanges) {
+    Node* parent = Node::create();
+    std::uint32_t state = 12345;
+    auto next = [&state](std::uint32_t bound) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % bound;
+    };
+    auto scan = [parent](int tag) -> Node* {
+        for (Node* child : parent->getChildren())
+            if (child->getTag() == tag) return child;
+        return nullptr;
+    };
+    for (int step = 0; step < 2000; ++step) {
+        const auto& children = parent->getChildren();
+        Node* some = children.empty() ? nullptr : children[next(static_cast<std::uint32_t>(children.size()))];
+        const int tag = static_cast<int>(next(6));
+        switch (next(step % 3 == 0 ? 5 : 4)) {
+            case 0:
+            case 4:
+                parent->addChild(Node::create(), static_cast<int>(next(3)), tag);
+                break;
+            case 1:
+                if (some) some->removeFromParent();
+                break;
+            case 2:
+                if (some) some->setTag(tag);
+                break;
+            case 3:
+                if (some) some->setLocalZOrder(static_cast<int>(next(3)));
+                break;
+        }
+        const int probe = static_cast<int>(next(7));
+        if (step % 2 == 0) ASSERT_EQ(parent->getChildByTag(probe), scan(probe)) << "step " << step;
+    }
 }
 
 struct ConversionCase {
