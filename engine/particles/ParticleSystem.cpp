@@ -57,7 +57,8 @@ System* makeSystem(System* system, Init&& init) {
 
 }  // namespace
 
-ParticleSystem::ParticleSystem() : random_(mixSeed(defaultSeedBase + ++systemsCreated)) {}
+ParticleSystem::ParticleSystem()
+    : looks_(looksSimulated), random_(mixSeed(defaultSeedBase + ++systemsCreated)) {}
 
 void ParticleSystem::setLooksSimulated(bool simulated) {
     looksSimulated = simulated;
@@ -175,7 +176,8 @@ void ParticleSystem::setSettings(const ParticleSettings& settings) {
 void ParticleSystem::setTotalParticles(int count) {
     count = std::clamp(count, 0, kMaxParticles);
     settings_.totalParticles = count;
-    particles_.resize(static_cast<std::size_t>(count));
+    lifetimes_.resize(static_cast<std::size_t>(count));
+    if (looks_) particles_.resize(static_cast<std::size_t>(count));
     count_ = std::min(count_, count);
 }
 
@@ -215,12 +217,27 @@ Vec2 ParticleSystem::emissionOrigin() const {
     return {};
 }
 
-void ParticleSystem::emitParticle(Vec2 origin) {
-    Particle& p = particles_[static_cast<std::size_t>(count_++)];
+int ParticleSystem::drawsAfterLife() const {
     const ParticleSettings& s = settings_;
-    p = Particle();
+    const int sized = s.endSize != ParticleSettings::START_SIZE_EQUAL_TO_END_SIZE ? 2 : 1;
+    const int moved =
+        s.emitterMode == ParticleEmitterMode::Gravity
+            ? 3
+            : (s.radius.endRadius != ParticleSettings::START_RADIUS_EQUAL_TO_END_RADIUS ? 3 : 2);
+    return 2 /* position */ + 8 /* colours */ + sized + 2 /* spin */ + 1 /* angle */ + moved;
+}
+
+void ParticleSystem::emitParticle(Vec2 origin) {
+    const std::size_t index = static_cast<std::size_t>(count_++);
+    const ParticleSettings& s = settings_;
     const float life = std::max(0.0f, vary(s.life, s.lifeVar));
-    p.timeToLive = life;
+    lifetimes_[index] = life;
+    if (!looks_) {
+        random_.skip(drawsAfterLife());
+        return;
+    }
+    Particle& p = particles_[index];
+    p = Particle();
     const float perSecond = life > 0 ? 1.0f / life : 0.0f;  // deltas are per second of the lifetime
 
     const float offsetX = s.posVar.x * random_.symmetric();
@@ -295,7 +312,7 @@ void ParticleSystem::update(float dt) {
             // More than the whole store is never owed; this also keeps huge rates finite.
             emitCounter_ +=
                 std::min(emitting * settings_.emissionRate, static_cast<float>(settings_.totalParticles));
-            const Vec2 origin = emitCounter_ >= 1 - kEmitTolerance ? emissionOrigin() : Vec2();
+            const Vec2 origin = looks_ && emitCounter_ >= 1 - kEmitTolerance ? emissionOrigin() : Vec2();
             while (count_ < settings_.totalParticles && emitCounter_ >= 1 - kEmitTolerance) {
                 emitParticle(origin);
                 emitCounter_ -= 1;
@@ -306,14 +323,25 @@ void ParticleSystem::update(float dt) {
         if (!infinite && elapsed_ >= settings_.duration) stopSystem();
     }
 
-    for (int i = 0; i < count_;) {
-        Particle& p = particles_[static_cast<std::size_t>(i)];
-        p.timeToLive -= dt;
-        if (p.timeToLive <= 0) {
-            p = particles_[static_cast<std::size_t>(--count_)];
+    // Every lifetime runs down first, in a loop the compiler vectorises; then the dead go, each replaced
+    // by the last one alive, and the living move on (without looks, nothing is left to do once the
+    // dead are gone).
+    float* lifetimes = lifetimes_.data();
+    const int alive = count_;
+    int dead = 0;
+    for (int i = 0; i < alive; ++i) {
+        lifetimes[i] -= dt;
+        dead += lifetimes[i] <= 0;
+    }
+    for (int i = 0; i < count_ && (dead > 0 || looks_);) {
+        if (lifetimes[i] <= 0) {
+            const int last = --count_;
+            --dead;
+            lifetimes[i] = lifetimes[last];
+            if (looks_) particles_[static_cast<std::size_t>(i)] = particles_[static_cast<std::size_t>(last)];
             continue;
         }
-        if (looksSimulated) advance(p, dt);
+        if (looks_) advance(particles_[static_cast<std::size_t>(i)], dt);
         ++i;
     }
 
@@ -325,7 +353,7 @@ void ParticleSystem::update(float dt) {
 }
 
 void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
-    if (count_ == 0) return;
+    if (count_ == 0 || !looks_) return;
     Texture2D* texture = texture_.get();
     const TextureHandle handle = texture ? texture->handleFor(renderer) : 0;
     if (texture && handle == 0) return;  // the texture could not be made; plain squares would mislead

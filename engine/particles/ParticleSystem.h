@@ -70,9 +70,9 @@ public:
     void setRandomSeed(std::uint64_t seed) { random_.setSeed(seed); }
     // Systems created after this call are seeded from this value, one after another.
     static void setDefaultRandomSeed(std::uint64_t seed);
-    // On by default. Off, live particles keep only their lifetimes (how many live, and when a burst
-    // ends and leaves), not their motion, colour, size or spin: for runs that never draw (the bot).
-    // Emission draws the same random numbers either way.
+    // On by default. Systems created while it is off keep only their particles' lifetimes (how many
+    // live, and when a burst ends and leaves), not their motion, colour, size or spin, and draw
+    // nothing: for runs that never draw (the bot). Emission takes the same random numbers either way.
     static void setLooksSimulated(bool simulated);
 
     // [SECTION] Settings
@@ -125,7 +125,6 @@ private:
         Color4F color, deltaColor;
         float size = 0, deltaSize = 0;
         float rotation = 0, deltaRotation = 0;
-        float timeToLive = 0;
         // Gravity mode.
         Vec2 dir;
         float radialAccel = 0, tangentialAccel = 0;
@@ -144,7 +143,13 @@ private:
     ParticleSettings settings_;
     RefPtr<Texture2D> texture_;
     std::string fileName_;
-    std::vector<Particle> particles_;  // totalParticles entries; the first count_ are alive
+    // Random numbers an emission takes after the particle's lifetime (skipped when looks are not kept).
+    int drawsAfterLife() const;
+
+    const bool looks_;  // setLooksSimulated at creation: whether particles_ is kept
+    // totalParticles entries each (particles_ only with looks_); the first count_ are alive.
+    std::vector<float> lifetimes_;  // seconds left to live
+    std::vector<Particle> particles_;
     int count_ = 0;
     bool active_ = true;
     bool autoRemoveOnFinish_ = false;

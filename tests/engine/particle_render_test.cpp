@@ -404,6 +404,68 @@ TEST_F(ParticleRender, FinishedBurstLeavesTheSceneWhenAutoRemovalIsOn) {
     Director::resetInstance();
 }
 
+TEST(ParticleRandomSkip, SkippingNMovesOnAsNDrawsWould) {
+    for (int n = 0; n < ParticleRandom::kMaxSkip; ++n) {
+        ParticleRandom drawn(99), skipped(99);
+        for (int i = 0; i < n; ++i) drawn.next();
+        skipped.skip(n);
+        EXPECT_EQ(skipped.next(), drawn.next()) << n;
+    }
+}
+
+// A system made while looks are not simulated (the bot's runs) lives and dies exactly as one with
+// looks: same count of live particles every frame and the same end, in every emitter mode whose
+// emission takes a different count of random numbers; it draws nothing.
+TEST_F(ParticleRender, SystemsWithoutLooksKeepTheLifetimesOfSystemsWithLooks) {
+    struct Case {
+        const char* name;
+        void (*set)(ParticleSettings&);
+    } const cases[] = {
+        {"gravity, growing", [](ParticleSettings& s) { s.endSize = 9; }},
+        {"gravity, same size", [](ParticleSettings&) {}},
+        {"radius, shrinking radius",
+         [](ParticleSettings& s) {
+             s.emitterMode = ParticleEmitterMode::Radius;
+             s.radius.endRadius = 2;
+         }},
+        {"radius, same radius",
+         [](ParticleSettings& s) {
+             s.emitterMode = ParticleEmitterMode::Radius;
+             s.radius.endRadius = ParticleSettings::START_RADIUS_EQUAL_TO_END_RADIUS;
+         }},
+    };
+    struct LooksOn {
+        ~LooksOn() { ParticleSystem::setLooksSimulated(true); }
+    } restore;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParticleSettings settings = oneParticle();
+        settings.totalParticles = 40;  // full at times, so that lifetimes decide when emission resumes
+        settings.emissionRate = 90;
+        settings.duration = 1.5f;
+        settings.life = 0.4f;
+        settings.lifeVar = 0.35f;
+        c.set(settings);
+        ParticleSystem* withLooks = systemAt(settings, {40, 30});
+        withLooks->setRandomSeed(77);
+        ParticleSystem::setLooksSimulated(false);
+        ParticleSystem* lifetimesOnly = systemAt(settings, {40, 30});
+        ParticleSystem::setLooksSimulated(true);
+        lifetimesOnly->setRandomSeed(77);
+        for (int frame = 0; frame < 150; ++frame) {
+            withLooks->update(1 / 60.0f);
+            lifetimesOnly->update(1 / 60.0f);
+            ASSERT_EQ(lifetimesOnly->getParticleCount(), withLooks->getParticleCount()) << "frame " << frame;
+            ASSERT_EQ(lifetimesOnly->isActive(), withLooks->isActive()) << "frame " << frame;
+            if (frame == 20) {
+                EXPECT_GT(drawn(withLooks).pixels, 0);
+                EXPECT_EQ(drawn(lifetimesOnly).pixels, 0);
+            }
+        }
+        EXPECT_EQ(withLooks->getParticleCount(), 0);
+    }
+}
+
 TEST_F(ParticleRender, RunawayMotionIsNotDrawnAndDoesNotCrash) {
     ParticleSettings settings = oneParticle();
     settings.totalParticles = 50;
