@@ -25,6 +25,20 @@ void readPng(const std::vector<std::uint8_t>& bytes, ImageHeader& header) {
         return;
     header.width = bigEndian(bytes, kSizeAt, 4);
     header.height = bigEndian(bytes, kSizeAt + 4, 4);
+
+    // Each chunk: length, type, data, checksum.
+    bool data = false;
+    for (std::size_t at = kPngSignature.size(); at + 12 <= bytes.size();) {
+        const std::size_t length = bigEndian(bytes, at, 4);
+        if (length > bytes.size() - at - 12) return;
+        const auto type = bytes.begin() + static_cast<std::ptrdiff_t>(at + 4);
+        if (std::equal(type, type + 4, "IDAT")) data = true;
+        if (std::equal(type, type + 4, "IEND")) {
+            header.chunksWhole = data;
+            return;
+        }
+        at += 12 + length;
+    }
 }
 
 bool isFrameMarker(std::uint8_t marker) {

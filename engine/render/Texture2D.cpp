@@ -24,6 +24,22 @@ Texture2D* Texture2D::create(const Image& image) {
     return texture;
 }
 
+Texture2D* Texture2D::createDeferred(int width, int height, const std::string& path,
+                                     std::future<Image> decoding) {
+    if (!Image::isValidSize(width, height)) {
+        logMessage("cannot make a %dx%d texture of \"%s\"", width, height, path.c_str());
+        return nullptr;
+    }
+    auto* texture = new Texture2D;
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->sourceFile_ = path;
+    texture->decoding_ = std::move(decoding);
+    texture->pixelsVersion_ = nextPixelsVersion();
+    texture->autorelease();
+    return texture;
+}
+
 bool Texture2D::initWithImage(const Image& image) {
     if (image.empty()) {
         logMessage("cannot make a texture from an empty image");
@@ -42,6 +58,7 @@ void Texture2D::updateWithImage(const Image& image) {
     if (image.empty()) return;
     DrawRevision::bump();
     image_ = image;
+    decoding_ = {};
     width_ = image.getWidth();
     height_ = image.getHeight();
     sourceFile_.clear();  // the pixels no longer are the file's
@@ -50,14 +67,21 @@ void Texture2D::updateWithImage(const Image& image) {
 }
 
 const Image& Texture2D::getImage() const {
-    if (image_.empty() && !sourceFile_.empty()) {
-        keepPixels_ = true;  // asked for once, they are likely asked for again (a colour matrix's copies)
-        Image decoded;
-        if (decoded.initWithFile(sourceFile_) && decoded.getWidth() == width_ && decoded.getHeight() == height_) {
-            image_ = std::move(decoded);
-        } else {
-            logMessage("the pixels of \"%s\" can no longer be read", sourceFile_.c_str());
-        }
+    // Asked for once after the upload, they are likely asked for again (a colour matrix's copies).
+    if (dropped_ && image_.empty()) keepPixels_ = true;
+    return pixels();
+}
+
+const Image& Texture2D::pixels() const {
+    if (!image_.empty() || sourceFile_.empty() || unreadable_) return image_;
+    Image decoded;
+    if (decoding_.valid()) decoded = decoding_.get();
+    if (decoded.empty()) decoded.initWithFile(sourceFile_);
+    if (!decoded.empty() && decoded.getWidth() == width_ && decoded.getHeight() == height_) {
+        image_ = std::move(decoded);
+    } else {
+        unreadable_ = true;  // not tried again at every draw
+        logMessage("the pixels of \"%s\" can no longer be read", sourceFile_.c_str());
     }
     return image_;
 }
@@ -76,7 +100,7 @@ void Texture2D::releaseUpload() {
 TextureHandle Texture2D::handleFor(Renderer& renderer) {
     bool sameRenderer = uploadedRenderer_ == &renderer && !uploadedTo_.expired();
     if (sameRenderer && !stale_) return handle_;
-    const Image& image = getImage();
+    const Image& image = pixels();
     if (image.empty()) return 0;
     if (sameRenderer && handle_ != 0 && uploadedWidth_ == width_ && uploadedHeight_ == height_) {
         renderer.updateTexture(handle_, image.getPixels().data());
@@ -90,7 +114,10 @@ TextureHandle Texture2D::handleFor(Renderer& renderer) {
         uploadedHeight_ = height_;
     }
     stale_ = false;
-    if (!sourceFile_.empty() && !keepPixels_) image_ = Image();  // the renderer holds them; the file has them again
+    if (!sourceFile_.empty() && !keepPixels_) {  // the renderer holds them; the file has them again
+        image_ = Image();
+        dropped_ = true;
+    }
     return handle_;
 }
 

@@ -5,11 +5,13 @@
 // pixels changed. A texture read from an image file (setSourceFile; the texture cache sets it) drops
 // its pixels once the renderer holds them, decodes the file again when they are next needed (getImage,
 // another renderer) and keeps them from then on: the renderer's copy is the only one while the game
-// runs.
+// runs. A texture can also start without pixels (createDeferred): of the size its file declares, it
+// decodes the file, or takes a decoding already under way, when it is first drawn or read.
 // Sizes are in pixels; one pixel is one point. Reference counted; main thread only.
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -24,6 +26,10 @@ class Texture2D : public Ref {
 public:
     // Null (and a logged line) for an empty image.
     static Texture2D* create(const Image& image);
+    // A texture of the image file at path (its size as the file declares it, within Image's limits),
+    // whose pixels come from `decoding` when it is given and yields them, else from the file.
+    static Texture2D* createDeferred(int width, int height, const std::string& path,
+                                     std::future<Image> decoding = {});
     bool initWithImage(const Image& image);
     // Replaces the pixels (the size may change); uploaded again at the next draw.
     void updateWithImage(const Image& image);
@@ -31,13 +37,14 @@ public:
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
     Size getContentSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
-    // The pixels; decoded again from the source file when they were dropped after the upload (empty,
-    // with a logged line, when the file can no longer be read).
+    // The pixels; decoded from the source file when they were dropped after the upload or not yet
+    // decoded (empty, with a logged line, when the file can no longer be read).
     const Image& getImage() const;
     // The image file the pixels came from; "" (the default) keeps the pixels for the texture's life.
     void setSourceFile(const std::string& path) { sourceFile_ = path; }
     const std::string& getSourceFile() const { return sourceFile_; }
-    // Whether the pixels are in memory now (false once dropped after an upload).
+    // Whether the pixels are in memory now (false once dropped after an upload, and before a deferred
+    // texture's are decoded).
     bool hasPixelsInMemory() const { return !image_.empty(); }
     // Changes whenever the pixels do; unique across all textures, so it also tells textures apart
     // that come to live at the same address.
@@ -58,11 +65,16 @@ protected:
 
 private:
     void releaseUpload();
+    // The pixels, decoded first when they are not in memory.
+    const Image& pixels() const;
 
-    mutable Image image_;  // empty while dropped after an upload
+    mutable Image image_;                  // empty while dropped after an upload or not yet decoded
+    mutable std::future<Image> decoding_;  // a deferred texture's decoding under way, until taken
     int width_ = 0, height_ = 0;
     std::string sourceFile_;
+    bool dropped_ = false;             // the pixels were dropped after an upload
     mutable bool keepPixels_ = false;  // set once the dropped pixels were asked for
+    mutable bool unreadable_ = false;  // the file failed to give the pixels once
     std::uint64_t pixelsVersion_ = 0;
     bool premultiplied_ = false;
     // The upload: which renderer holds it, its handle, and whether it is older than the pixels.

@@ -14,12 +14,24 @@ std::string TextureCache::keyFor(const std::string& path) const {
     return full.empty() ? path : full;
 }
 
+namespace {
+
+bool isIntactPng(const ImageHeader& header) {
+    return header.format == ImageFormat::Png && header.chunksWhole &&
+           Image::isValidSize(header.width, header.height);
+}
+
+}  // namespace
+
 Texture2D* TextureCache::addImage(const std::string& path) {
     std::string key = keyFor(path);
     if (Texture2D* cached = getTextureForKey(key)) return cached;
+    if (decodingOnFirstUse_) {
+        if (Texture2D* texture = addDeferred(path, key)) return texture;
+    }
     Image image;
     if (auto it = pending_.find(key); it != pending_.end()) {
-        image = it->second.get();
+        image = it->second.decoding.get();
         pending_.erase(it);
     }
     if (image.empty() && !image.initWithFile(path)) return nullptr;
@@ -30,19 +42,39 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     return texture;
 }
 
+Texture2D* TextureCache::addDeferred(const std::string& path, const std::string& key) {
+    ImageHeader header;
+    std::future<Image> decoding;
+    if (auto it = pending_.find(key); it != pending_.end()) {
+        if (!isIntactPng(it->second.header)) return nullptr;
+        header = it->second.header;
+        decoding = std::move(it->second.decoding);
+        pending_.erase(it);
+    } else {
+        header = readImageHeader(FileUtils::getInstance().getDataFromFile(path));
+        if (!isIntactPng(header)) return nullptr;
+    }
+    Texture2D* texture = Texture2D::createDeferred(static_cast<int>(header.width),
+                                                   static_cast<int>(header.height), key, std::move(decoding));
+    if (texture) textures_[key] = texture;
+    return texture;
+}
+
 void TextureCache::prefetch(const std::vector<std::string>& paths) {
+    if (!prefetching_) return;
     FileUtils& files = FileUtils::getInstance();
     for (const std::string& path : paths) {
         const std::string key = keyFor(path);
         if (textures_.contains(key) || pending_.contains(key) || !files.isFileExist(path)) continue;
         std::vector<std::uint8_t> bytes = files.getDataFromFile(path);
         if (bytes.empty()) continue;
-        pending_.emplace(key, std::async(std::launch::async, [bytes = std::move(bytes)] {
-                             Image image;
-                             image.initWithEncodedData(bytes);
-                             if (ImageCodec* codec = getImageCodec()) codec->endWorkerThread();
-                             return image;
-                         }));
+        const ImageHeader header = readImageHeader(bytes);
+        pending_.emplace(key, Pending{header, std::async(std::launch::async, [bytes = std::move(bytes)] {
+                                          Image image;
+                                          image.initWithEncodedData(bytes);
+                                          if (ImageCodec* codec = getImageCodec()) codec->endWorkerThread();
+                                          return image;
+                                      })});
     }
 }
 

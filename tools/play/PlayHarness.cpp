@@ -13,6 +13,7 @@
 #include "engine/backend/headless/HeadlessApplication.h"
 #include "engine/director/Director.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/TextureCache.h"
 #include "framework/vv.h"
 
 namespace play {
@@ -52,6 +53,8 @@ PlayHarness::PlayHarness(const std::string& resourceRoot, bool drawn) {
         throw std::runtime_error("cannot make a temporary folder for the player record");
     harnessAlive = true;
     engine::ParticleSystem::setLooksSimulated(drawn);
+    engine::TextureCache::getInstance().setDecodingOnFirstUse(true);
+    engine::TextureCache::getInstance().setPrefetching(drawn);
     store_ = pattern;
     session_ = std::make_unique<FrameworkSession>(
         resourceRoot, store_, [this](const std::wstring& text) { boxes_.push_back(vv_wcharToUtf8(text)); });
@@ -63,6 +66,8 @@ PlayHarness::~PlayHarness() {
     std::error_code ignored;
     std::filesystem::remove_all(store_, ignored);
     engine::ParticleSystem::setLooksSimulated(true);
+    engine::TextureCache::getInstance().setDecodingOnFirstUse(false);
+    engine::TextureCache::getInstance().setPrefetching(true);
     harnessAlive = false;
 }
 

@@ -48,8 +48,9 @@ public:
     enum class Settled { InputOpen, Ended, Stuck };
 
     // Starts the framework on resourceRoot (the built resource folder). Throws std::runtime_error when
-    // a second harness is made or the temporary folder cannot be made. Nothing is drawn, so particles
-    // keep only their lifetimes (ParticleSystem::setLooksSimulated) unless drawn is true.
+    // a second harness is made or the temporary folder cannot be made. Image files are decoded only
+    // when first drawn (TextureCache::setDecodingOnFirstUse). Nothing is drawn, so particles keep only
+    // their lifetimes (ParticleSystem::setLooksSimulated) and nothing is prefetched, unless drawn is true.
     explicit PlayHarness(const std::string& resourceRoot, bool drawn = false);
     ~PlayHarness();
     PlayHarness(const PlayHarness&) = delete;
