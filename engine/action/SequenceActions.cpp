@@ -80,6 +80,8 @@ void SegmentedAction::runTrailingInstants(unsigned run) {
 // [SECTION] Sequence
 
 Sequence::Sequence(const std::vector<FiniteTimeAction*>& actions) {
+    actions_.reserve(actions.size());
+    ends_.reserve(actions.size());
     double total = 0;
     for (FiniteTimeAction* action : actions) {
         if (!action) continue;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <set>
+#include <vector>
 
 #include "Classes/CellCode.h"
 #include "Classes/PageRun.h"
@@ -30,15 +32,21 @@ int neighbourOf(const BoardSnapshot& board, int tag, int step) {
     return board.contains(next) ? next : -1;
 }
 
-// The group of tag through the level screen's flood fill; its working sets are restored afterwards.
-std::set<int> groupOf(PageRun& page, int tag) {
+bool contains(const std::vector<int>& sorted, int tag) {
+    return std::binary_search(sorted.begin(), sorted.end(), tag);
+}
+
+// The group of tag through the level screen's flood fill, in ascending tag order; its working sets are
+// restored afterwards.
+std::vector<int> groupOf(PageRun& page, int tag) {
     PageRun::CellSet savedGroup = std::move(page.clearedGroup);
     PageRun::TagSet savedVisited = std::move(page.visitedSet);
     page.clearedGroup.clear();
     page.visitedSet.clear();
     page.CheckFourSides(tag, rowOf(tag), columnOf(tag));
-    std::set<int> cells;
-    for (const auto& entry : page.clearedGroup) cells.insert(entry.first);
+    std::vector<int> cells;
+    cells.reserve(page.clearedGroup.size());
+    for (const auto& entry : page.clearedGroup) cells.push_back(entry.first);
     page.clearedGroup = std::move(savedGroup);
     page.visitedSet = std::move(savedVisited);
     return cells;
@@ -60,8 +68,9 @@ void addSpecialArea(const BoardSnapshot& board, int tag, int code, std::set<int>
     }
 }
 
-// The special pieces edge-connected to tag (tag included) fire together: the union of their areas.
-std::set<int> specialArea(const BoardSnapshot& board, int tag) {
+// The special pieces edge-connected to tag (tag included) fire together: the union of their areas, in
+// ascending tag order.
+std::vector<int> specialArea(const BoardSnapshot& board, int tag) {
     std::set<int> fired{tag}, cells;
     std::vector<int> open{tag};
     while (!open.empty()) {
@@ -74,7 +83,7 @@ std::set<int> specialArea(const BoardSnapshot& board, int tag) {
                 open.push_back(next);
         }
     }
-    return cells;
+    return {cells.begin(), cells.end()};
 }
 
 // Goal quantities the move would take off: what stands in its cells and, for a group, the obstacles,
@@ -92,7 +101,7 @@ int goalsReducedBy(const PageRun& page, const BoardSnapshot& board, const Move& 
         for (int tag : move.cells) {
             for (int step : kNeighbourSteps) {
                 const int next = neighbourOf(board, tag, step);
-                if (next >= 0 && !move.cells.count(next)) touched.insert(next);
+                if (next >= 0 && !contains(move.cells, next)) touched.insert(next);
             }
         }
         for (int tag : touched) {
@@ -138,8 +147,9 @@ const char* strategyName(Strategy strategy) {
 std::vector<Move> legalMoves(PageRun& page) {
     const BoardSnapshot board = BoardSnapshot::read(page);
     std::vector<Move> moves;
-    std::map<int, std::size_t> groupOfCell;  // cell -> index in groups
-    std::vector<std::set<int>> groups;
+    // Each group is filled and valued once, from the first of its cells met; its other cells copy it.
+    std::vector<int> groupOfCell(static_cast<std::size_t>(PageRun::kTagStride * board.width), -1);
+    std::vector<Move> groups;
     for (int column = 0; column < board.width; ++column) {
         for (int row = 0; row < board.height; ++row) {
             const int tag = PageRun::ColandRowChangeTag(row, column);
@@ -154,15 +164,20 @@ std::vector<Move> legalMoves(PageRun& page) {
                 continue;
             }
             if (!cellcode::isColour(cell.piece)) continue;
-            if (!groupOfCell.count(tag)) {
-                groups.push_back(groupOf(page, tag));
-                groupOfCell[tag] = groups.size() - 1;
-                for (int member : groups.back()) groupOfCell[member] = groups.size() - 1;
+            int& index = groupOfCell[static_cast<std::size_t>(tag)];
+            if (index < 0) {
+                Move group;
+                group.tag = tag;
+                group.cells = groupOf(page, tag);
+                if (group.cells.size() >= 2) group.goalsReduced = goalsReducedBy(page, board, group, true);
+                index = static_cast<int>(groups.size());
+                for (int member : group.cells) groupOfCell[static_cast<std::size_t>(member)] = index;
+                groups.push_back(std::move(group));
             }
-            const std::set<int>& group = groups[groupOfCell[tag]];
-            if (group.size() < 2) continue;
-            move.cells = group;
-            move.goalsReduced = goalsReducedBy(page, board, move, true);
+            const Move& group = groups[static_cast<std::size_t>(index)];
+            if (group.cells.size() < 2) continue;
+            move.cells = group.cells;
+            move.goalsReduced = group.goalsReduced;
             moves.push_back(std::move(move));
         }
     }
@@ -170,7 +185,17 @@ std::vector<Move> legalMoves(PageRun& page) {
 }
 
 bool hasLegalMove(PageRun& page) {
-    return !legalMoves(page).empty();
+    const BoardSnapshot board = BoardSnapshot::read(page);
+    for (int column = 0; column < board.width; ++column) {
+        for (int row = 0; row < board.height; ++row) {
+            const int tag = PageRun::ColandRowChangeTag(row, column);
+            const CellState& cell = board.at(tag);
+            if (cell.hole) continue;
+            if (cellcode::isSpecial(cell.piece)) return true;
+            if (cellcode::isColour(cell.piece) && groupOf(page, tag).size() >= 2) return true;
+        }
+    }
+    return false;
 }
 
 Bot::Bot(Strategy strategy, std::uint32_t gameSeed) : strategy_(strategy), random_(gameSeed ^ 0x9e3779b9u) {

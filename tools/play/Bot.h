@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <optional>
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -33,7 +32,7 @@ const char* strategyName(Strategy strategy);
 // One legal tap and what it would clear.
 struct Move {
     int tag = 0;
-    std::set<int> cells;  // the group, or the cells the fired special pieces cover
+    std::vector<int> cells;  // the group, or the cells the fired special pieces cover; ascending
     int goalsReduced = 0;
 };
 
