@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/backend/sdl/SdlImageCodec.h"
 #include "engine/render/Image.h"
+#include "engine/render/ImageHeader.h"
 
 namespace {
 
@@ -195,6 +197,37 @@ TEST_F(ImageCodec, RefusesOtherFormatsAndDeclaredSizesBeyondTheLimitsBeforeDecod
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(image.getWidth(), 1);  // unchanged
     }
+}
+
+// Whether a PNG's chunks run whole from IHDR through IDAT to IEND, read without decoding anything.
+TEST(ImageHeaderChunks, PngChunksCountAsWholeOnlyWhenTheyRunToIendThroughData) {
+    const Bytes whole = png(2, 1, 8, 6, {{10, 20, 30, 40, 50, 60, 70, 80}});
+    Bytes garbled = whole;
+    garbled[garbled.size() - 20] ^= 0x5A;  // inside IDAT's data: the framing still holds
+    Bytes noData = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    noData.insert(noData.end(), whole.begin() + 8, whole.begin() + 33);  // IHDR
+    putChunk(noData, "IEND", {});
+    Bytes longLength = whole;
+    longLength[33] = 0x7F;  // the chunk after IHDR claims more bytes than the file has
+    const struct {
+        const char* what;
+        Bytes file;
+        bool whole;
+    } cases[] = {
+        {"whole", whole, true},
+        {"garbled data", garbled, true},
+        {"cut before IEND", Bytes(whole.begin(), whole.end() - 6), false},
+        {"cut in half", Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2)),
+         false},
+        {"no IDAT", noData, false},
+        {"a length past the end", longLength, false},
+        {"JPEG", jpegHeader(4, 4), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(engine::readImageHeader(c.file).chunksWhole, c.whole);
+    }
+    EXPECT_EQ(engine::readImageHeader(whole).width, 2);
 }
 
 TEST_F(ImageCodec, WrittenPngReadsBackPixelForPixel) {

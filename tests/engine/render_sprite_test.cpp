@@ -320,6 +320,61 @@ TEST_F(ImageFiles, PrefetchedFilesGiveTheTexturesAPlainLoadGives) {
     EXPECT_EQ(cache.size(), paths.size());
 }
 
+// Decoding on first use: an intact PNG gives at once a texture of its declared size without pixels;
+// they come when it is drawn (then are dropped again as usual) or read, also from a prefetch. Broken
+// and cut files are still refused; a file whose chunks are whole but whose data is garbled gives a
+// texture that draws nothing and reads as empty.
+TEST_F(ImageFiles, DecodingOnFirstUseGivesSizedTexturesAndThePixelsWhenDrawnOrRead) {
+    struct DecodingAtLoad {
+        ~DecodingAtLoad() { TextureCache::getInstance().setDecodingOnFirstUse(false); }
+    } restore;
+    TextureCache& cache = TextureCache::getInstance();
+    cache.setDecodingOnFirstUse(true);
+    const std::string red = (dir_ / "red.png").string(), pattern = (dir_ / "pattern.png").string();
+    ASSERT_TRUE(Image::filled(4, 4, RED).saveToPNG(red));
+    const Image original = render_test::imageOf(2, 2, {RED, GREEN, BLUE, {9, 8, 7, 200}});
+    ASSERT_TRUE(original.saveToPNG(pattern));
+
+    Texture2D* texture = cache.addImage(red);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getContentSize(), Size(4, 4));
+    EXPECT_FALSE(texture->hasPixelsInMemory());
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    sprite->setPosition(30, 30);
+    sprite->setScale(5);
+    EXPECT_TRUE(pixelNear(drawFrame(sprite), 30, frameY(30), RED));
+    EXPECT_FALSE(texture->hasPixelsInMemory()) << "dropped after the upload";
+    EXPECT_EQ(cache.addImage(red), texture);
+
+    cache.prefetch({pattern});
+    Texture2D* prefetched = cache.addImage(pattern);
+    ASSERT_NE(prefetched, nullptr);
+    EXPECT_EQ(prefetched->getPixelsWide(), 2);
+    EXPECT_EQ(prefetched->getImage().getPixels(), original.getPixels());
+
+    const std::string broken = (dir_ / "broken.png").string(), cut = (dir_ / "cut.png").string();
+    std::ofstream(broken) << "\x89PNG\r\n\x1a\n not an image";
+    ASSERT_TRUE(Image::filled(64, 64, RED).saveToPNG(cut));
+    std::filesystem::resize_file(cut, std::filesystem::file_size(cut) / 2);
+    EXPECT_EQ(cache.addImage(broken), nullptr);
+    EXPECT_EQ(cache.addImage(cut), nullptr);
+    EXPECT_EQ(Sprite::create(cut), nullptr);
+
+    const std::string garbled = (dir_ / "garbled.png").string();
+    ASSERT_TRUE(Image::filled(8, 8, BLUE).saveToPNG(garbled));
+    {
+        std::fstream file(garbled, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(std::filesystem::file_size(garbled)) - 16);  // inside IDAT
+        file.put('\x55');
+    }
+    Texture2D* unreadable = cache.addImage(garbled);
+    ASSERT_NE(unreadable, nullptr);
+    EXPECT_EQ(unreadable->getContentSize(), Size(8, 8));
+    sprite->setTexture(unreadable);
+    EXPECT_TRUE(pixelNear(drawFrame(sprite), 30, frameY(30), render_test::BACKGROUND));
+    EXPECT_TRUE(unreadable->getImage().empty());
+}
+
 TEST_F(ImageFiles, BrokenOrMissingFilesFailCleanly) {
     std::string broken = (dir_ / "broken.png").string();
     std::ofstream(broken) << "\x89PNG\r\n\x1a\n this is not an image";

@@ -88,20 +88,21 @@ std::vector<int> specialArea(const BoardSnapshot& board, int tag) {
 
 // Goal quantities the move would take off: what stands in its cells and, for a group, the obstacles,
 // locks and bubbles it hits.
-int goalsReducedBy(const PageRun& page, const BoardSnapshot& board, const Move& move, bool group) {
+int goalsReducedBy(const PageRun& page, const BoardSnapshot& board, int tapped, const std::vector<int>& cells,
+                   bool group) {
     std::map<int, int> hits;
-    for (int tag : move.cells) {
+    for (int tag : cells) {
         const CellState& cell = board.at(tag);
         if (cell.piece) ++hits[cell.piece];
         if (cell.cover && (!group || cell.cover == kBubbleCode)) ++hits[cell.cover];
     }
     if (group) {
-        const int colour = board.at(move.tag).piece;
+        const int colour = board.at(tapped).piece;
         std::set<int> touched;
-        for (int tag : move.cells) {
+        for (int tag : cells) {
             for (int step : kNeighbourSteps) {
                 const int next = neighbourOf(board, tag, step);
-                if (next >= 0 && !contains(move.cells, next)) touched.insert(next);
+                if (next >= 0 && !contains(cells, next)) touched.insert(next);
             }
         }
         for (int tag : touched) {
@@ -144,43 +145,52 @@ const char* strategyName(Strategy strategy) {
     return "?";
 }
 
-std::vector<Move> legalMoves(PageRun& page) {
+namespace {
+
+// Calls visit(tag, cells, goals reduced) for every legal tap, in ascending tag order; cells ascending.
+// Each group is filled and valued once, from the first of its cells met; its other cells reuse that.
+template <typename Visit>
+void visitLegalMoves(PageRun& page, Visit&& visit) {
     const BoardSnapshot board = BoardSnapshot::read(page);
-    std::vector<Move> moves;
-    // Each group is filled and valued once, from the first of its cells met; its other cells copy it.
+    struct Group {
+        std::vector<int> cells;
+        int goalsReduced = 0;
+    };
     std::vector<int> groupOfCell(static_cast<std::size_t>(PageRun::kTagStride * board.width), -1);
-    std::vector<Move> groups;
+    std::vector<Group> groups;
     for (int column = 0; column < board.width; ++column) {
         for (int row = 0; row < board.height; ++row) {
             const int tag = PageRun::ColandRowChangeTag(row, column);
             const CellState& cell = board.at(tag);
             if (cell.hole) continue;
-            Move move;
-            move.tag = tag;
             if (cellcode::isSpecial(cell.piece)) {
-                move.cells = specialArea(board, tag);
-                move.goalsReduced = goalsReducedBy(page, board, move, false);
-                moves.push_back(std::move(move));
+                const std::vector<int> cells = specialArea(board, tag);
+                visit(tag, cells, goalsReducedBy(page, board, tag, cells, false));
                 continue;
             }
             if (!cellcode::isColour(cell.piece)) continue;
             int& index = groupOfCell[static_cast<std::size_t>(tag)];
             if (index < 0) {
-                Move group;
-                group.tag = tag;
-                group.cells = groupOf(page, tag);
-                if (group.cells.size() >= 2) group.goalsReduced = goalsReducedBy(page, board, group, true);
+                Group group{groupOf(page, tag)};
+                if (group.cells.size() >= 2)
+                    group.goalsReduced = goalsReducedBy(page, board, tag, group.cells, true);
                 index = static_cast<int>(groups.size());
                 for (int member : group.cells) groupOfCell[static_cast<std::size_t>(member)] = index;
                 groups.push_back(std::move(group));
             }
-            const Move& group = groups[static_cast<std::size_t>(index)];
-            if (group.cells.size() < 2) continue;
-            move.cells = group.cells;
-            move.goalsReduced = group.goalsReduced;
-            moves.push_back(std::move(move));
+            const Group& group = groups[static_cast<std::size_t>(index)];
+            if (group.cells.size() >= 2) visit(tag, group.cells, group.goalsReduced);
         }
     }
+}
+
+}  // namespace
+
+std::vector<Move> legalMoves(PageRun& page) {
+    std::vector<Move> moves;
+    visitLegalMoves(page, [&moves](int tag, const std::vector<int>& cells, int goalsReduced) {
+        moves.push_back({tag, std::set<int>(cells.begin(), cells.end()), goalsReduced});
+    });
     return moves;
 }
 
@@ -204,20 +214,21 @@ Bot::Bot(Strategy strategy, std::uint32_t gameSeed) : strategy_(strategy), rando
 
 std::optional<int> Bot::choose(PageRun& page) {
     if (reference_) return reference_->choose(page);
-    const std::vector<Move> moves = legalMoves(page);
-    if (moves.empty()) return std::nullopt;
-    if (strategy_ == Strategy::Random) return moves[random_() % moves.size()].tag;
-    const Move* best = nullptr;
+    std::vector<int> taps;
+    std::optional<int> best;
     int bestValue = -1;
-    for (const Move& move : moves) {
-        const int cells = static_cast<int>(move.cells.size());
-        const int value = strategy_ == Strategy::Largest ? cells : cells + move.goalsReduced;
+    visitLegalMoves(page, [&](int tag, const std::vector<int>& cells, int goalsReduced) {
+        taps.push_back(tag);
+        const int size = static_cast<int>(cells.size());
+        const int value = strategy_ == Strategy::Largest ? size : size + goalsReduced;
         if (value > bestValue) {
             bestValue = value;
-            best = &move;
+            best = tag;
         }
-    }
-    return best->tag;
+    });
+    if (taps.empty()) return std::nullopt;
+    if (strategy_ == Strategy::Random) return taps[random_() % taps.size()];
+    return best;
 }
 
 }  // namespace play

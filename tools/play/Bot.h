@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,7 @@ const char* strategyName(Strategy strategy);
 // One legal tap and what it would clear.
 struct Move {
     int tag = 0;
-    std::vector<int> cells;  // the group, or the cells the fired special pieces cover; ascending
+    std::set<int> cells;  // the group, or the cells the fired special pieces cover
     int goalsReduced = 0;
 };
 
