@@ -5,7 +5,10 @@
 // goes, a new one takes its place, and the last one reopens input; the new pieces get their cue marks at
 // the end of the next turn. A shuffle that leaves the board dead shuffles again, a few times at most, so
 // a board that can be saved is not left without a move.
+#include <array>
+
 #include "Classes/CellCode.h"
+#include "Classes/MapArray.h"
 #include "Classes/PageRun.h"
 #include "engine/action/Actions.h"
 #include "framework/vv.h"
@@ -43,18 +46,31 @@ bool PageRun::checkBoardIsCanDelete() {
     return false;
 }
 
+// The fill finds the same group from each of its cells (the links it follows go both ways), so each
+// group is filled once and its size kept for the cells met later.
 void PageRun::CuePiece() {
     clearedGroup.clear();
     const engine::Size size = levelData.getMapSize();
+    std::array<int, kTagStride * MapArray::kMaxSide> groupSize;
+    groupSize.fill(-1);
     for (int row = 0; static_cast<float>(row) < size.height; ++row) {
         for (int column = 0; static_cast<float>(column) < size.width; ++column) {
             const int tag = ColandRowChangeTag(row, column);
             engine::Node* piece = pieceLayer->getChildByTag(tag);
             const int colour = colourOf(piece);
             if (!colour) continue;
-            CheckFourSides(tag, row, column);
-            visitedSet.clear();
-            const std::size_t n = clearedGroup.size();
+            std::size_t n = 0;
+            if (const int known = groupSize[static_cast<std::size_t>(tag)]; known >= 0) {
+                n = static_cast<std::size_t>(known);
+            } else {
+                CheckFourSides(tag, row, column);
+                visitedSet.clear();
+                n = clearedGroup.size();
+                for (const auto& [member, code] : clearedGroup) {
+                    if (member >= 0 && member < static_cast<int>(groupSize.size()))
+                        groupSize[static_cast<std::size_t>(member)] = static_cast<int>(n);
+                }
+            }
             piece->removeChildByTag(kCueTag);
             if (n >= kLineGroup) {
                 const int kind = n >= kColourGroup ? 3 : n >= kSudokuGroup ? 2 : 1;
