@@ -1,6 +1,7 @@
 // The desktop game's entry point: command-line flags and the resource folder, then the SDL application
 // loop in a window, or offscreen when asked (--headless) or when there is no display.
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "Autoplay.h"
 #include "Classes/PageData.h"
 #include "Classes/PageRunLaunch.h"
 #include "Classes/vvos/desktop/DesktopMessageBox.h"
@@ -31,6 +33,8 @@ void printHelp() {
         "  --frames N         run N frames, then quit (offscreen default: 60)\n"
         "  --level N          play from level N (1-150); without it, from the player's current level\n"
         "  --demo             show the widget demo instead of the game\n"
+        "  --seed N           seed the game's random numbers with N (0-4294967295), for a repeatable game\n"
+        "  --autoplay         the game taps the largest group by itself whenever the board takes a tap\n"
         "  --screenshot FILE  write the last frame as a PNG file (runs 60 frames, 300 with --level, unless\n"
         "                     --frames says)\n"
         "  --width W          window width in points, or frame width offscreen (default 450; 720 offscreen)\n"
@@ -54,7 +58,27 @@ struct Options {
     engine::SdlAppConfig config;
     bool headless = false, sizeGiven = false;
     int level = 0;  // 0: the player's current level
-    bool demo = false;
+    bool demo = false, autoplay = false;
+    std::optional<std::uint32_t> seed;
+};
+
+// The game as the desktop runs it: the launch, then the desktop's own additions (autoplay).
+class DesktopGame : public engine::Application {
+public:
+    DesktopGame(std::unique_ptr<engine::Application> game, const Options& options) : game_(std::move(game)) {
+        if (options.autoplay) autoplay_ = std::make_unique<desktop::Autoplay>(options.seed.value_or(0));
+    }
+    bool applicationDidFinishLaunching() override {
+        if (!game_->applicationDidFinishLaunching()) return false;
+        if (autoplay_) autoplay_->start();
+        return true;
+    }
+    void applicationDidEnterBackground() override { game_->applicationDidEnterBackground(); }
+    void applicationWillEnterForeground() override { game_->applicationWillEnterForeground(); }
+
+private:
+    std::unique_ptr<engine::Application> game_;
+    std::unique_ptr<desktop::Autoplay> autoplay_;
 };
 
 // Parses the flags; returns an exit code when the program should stop here.
@@ -73,12 +97,14 @@ std::optional<int> parse(int argc, char** argv, Options& options) {
             std::printf("tilepop %s\n", TILEPOP_VERSION);
             return 0;
         }
-        if (arg == "--headless" || arg == "--demo") {
-            (arg == "--demo" ? options.demo : options.headless) = true;
+        if (arg == "--headless" || arg == "--demo" || arg == "--autoplay") {
+            (arg == "--demo"       ? options.demo
+             : arg == "--autoplay" ? options.autoplay
+                                   : options.headless) = true;
             continue;
         }
         if (arg == "--frames" || arg == "--width" || arg == "--height" || arg == "--screenshot" ||
-            arg == "--level") {
+            arg == "--level" || arg == "--seed") {
             const char* text = value();
             if (!text) {
                 std::fprintf(stderr, "tilepop: %s needs a value (see --help)\n", argv[i]);
@@ -90,6 +116,7 @@ std::optional<int> parse(int argc, char** argv, Options& options) {
             }
             auto number = arg == "--frames"  ? parseNumber(text, 1, 10'000'000)
                           : arg == "--level" ? parseNumber(text, 1, PageData::kLevelCount)
+                          : arg == "--seed"  ? parseNumber(text, 0, 4'294'967'295L)
                                              : parseNumber(text, 16, 8192);
             if (!number) {
                 std::fprintf(stderr, "tilepop: bad value for %s: %s (see --help)\n", argv[i - 1], text);
@@ -99,6 +126,8 @@ std::optional<int> parse(int argc, char** argv, Options& options) {
                 options.config.frames = static_cast<unsigned>(*number);
             } else if (arg == "--level") {
                 options.level = static_cast<int>(*number);
+            } else if (arg == "--seed") {
+                options.seed = static_cast<std::uint32_t>(*number);
             } else {
                 (arg == "--width" ? options.config.width : options.config.height) = static_cast<int>(*number);
                 options.sizeGiven = true;
@@ -121,6 +150,7 @@ int main(int argc, char** argv) {
     Options options;
     if (auto code = parse(argc, argv, options)) return *code;
     engine::SdlAppConfig& config = options.config;
+    config.audio = true;
     if (!config.screenshotPath.empty() && config.frames == 0) {
         config.frames = options.demo ? DEFAULT_SCREENSHOT_FRAMES : LEVEL_SCREENSHOT_FRAMES;
     }
@@ -147,9 +177,10 @@ int main(int argc, char** argv) {
     } else {
         auto launch = std::make_unique<PageRunLaunch>(options.level);
         launch->playOn = true;
+        launch->seed = options.seed;
         game = std::move(launch);
     }
-    engine::Application& app = *game;
+    DesktopGame app(std::move(game), options);
     engine::SdlApplication::Result result = engine::SdlApplication::Result::NoDisplay;
     if (!offscreen) {
         // Message boxes open dialogs only while the window runs; headless runs write them to stderr.

@@ -8,9 +8,11 @@
 #include <optional>
 
 #include "engine/app/Application.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/backend/headless/HeadlessApplication.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/backend/sdl/SdlServices.h"
+#include "engine/backend/sdl/audio/SdlMixerAudioEngine.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/input/EventDispatcher.h"
@@ -55,6 +57,22 @@ void disconnectDirector() {
     director->setDrawHook(nullptr);
     director->setRenderer(nullptr);
 }
+
+// The SDL2_mixer audio engine for as long as it lives, when asked for; it goes before SDL shuts down.
+class AudioDevice {
+public:
+    explicit AudioDevice(bool wanted) : installed_(wanted) {
+        if (installed_) AudioEngine::setInstance(SdlMixerAudioEngine::create());
+    }
+    ~AudioDevice() {
+        if (installed_) AudioEngine::setInstance(nullptr);
+    }
+    AudioDevice(const AudioDevice&) = delete;
+    AudioDevice& operator=(const AudioDevice&) = delete;
+
+private:
+    bool installed_;
+};
 
 bool writeScreenshot(const Image& image, const std::string& path) {
     if (image.empty()) {
@@ -101,6 +119,7 @@ SdlApplication::Result SdlApplication::runOffscreen(Application& app) {
     auto renderer = SdlRenderer::createOffscreen(config_.width, config_.height);
     if (!renderer) return Result::RendererFailed;
     connectDirector(config_, *renderer, nullptr, nullptr);
+    AudioDevice audio(config_.audio);
     HeadlessApplication headless;
     unsigned frames = config_.frames > 0 ? config_.frames : DEFAULT_OFFSCREEN_FRAMES;
     bool launched = headless.run(app, frames);
@@ -139,6 +158,7 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
     Image capture;
     bool captureNext = false;
     connectDirector(config_, *renderer, &capture, &captureNext);
+    AudioDevice audio(config_.audio);
     Director* director = Director::getInstance();
     if (!app.applicationDidFinishLaunching()) {
         disconnectDirector();

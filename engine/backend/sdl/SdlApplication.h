@@ -11,7 +11,9 @@
 // be written after the given number of frames.
 //
 // Installs the SDL services (image codec, font rasteriser) for its lifetime and sets the director's
-// view and draw hook. Main thread only; one instance at a time.
+// view and draw hook. With audio set, each run also installs the SDL2_mixer audio engine (a run without
+// an audio device logs one line and stays silent) and removes it again before SDL shuts down.
+// Main thread only; one instance at a time.
 #pragma once
 
 #include <string>
@@ -31,6 +33,7 @@ struct SdlAppConfig {
     unsigned frames = 0;         // frames to run; 0 = until the window closes (offscreen: 60)
     std::string screenshotPath;  // written after the last frame when not empty
     bool vsync = true;
+    bool audio = false;  // play sound through SDL2_mixer during the run (else the installed engine)
     Color4B clearColor{0, 0, 0, 255};
 };
 
