@@ -59,6 +59,7 @@ bool Label::initWithBMFont(const std::string& fntFile, const std::string& text, 
     if (!font) return false;
     init();
     bitmapFont_ = font;
+    bmFontFile_ = fntFile;
     imageOffset_ = imageOffset;
     hAlignment_ = alignment;
     maxLineWidth_ = maxLineWidth;

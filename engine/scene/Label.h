@@ -55,6 +55,9 @@ public:
     Size getDimensions() const { return dimensions_; }
 
     bool isBitmapFont() const { return bitmapFont_.get() != nullptr; }
+    // The bitmap font file as given at creation ("" for TrueType labels), and its image offset.
+    const std::string& getBMFontFile() const { return bmFontFile_; }
+    Vec2 getImageOffset() const { return imageOffset_; }
     float getFontSize() const { return fontSize_; }
     float getLineHeight() const { return lineHeight_; }
     std::size_t getLineCount() const { return lineCount_; }
@@ -82,6 +85,7 @@ private:
 
     // Bitmap fonts: the font, the texture offset of its glyphs and the glyph triangles per page.
     RefPtr<BitmapFont> bitmapFont_;
+    std::string bmFontFile_;
     Vec2 imageOffset_;
     std::vector<std::vector<Vertex>> pageTriangles_;
 

@@ -212,6 +212,22 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
             switch (event.type) {
                 case SDL_QUIT:
                     quit = true;
+                    app.applicationWillTerminate();
+                    break;
+                case SDL_KEYDOWN:
+                    if (event.key.repeat) break;
+                    switch (event.key.keysym.sym) {
+                        case SDLK_ESCAPE:
+                        case SDLK_AC_BACK:
+                            app.applicationKeyPressed(Key::Escape);
+                            break;
+                        case SDLK_RETURN:
+                        case SDLK_KP_ENTER:
+                            app.applicationKeyPressed(Key::Enter);
+                            break;
+                        default:
+                            break;
+                    }
                     break;
                 case SDL_WINDOWEVENT:
                     switch (event.window.event) {

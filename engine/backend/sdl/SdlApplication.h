@@ -5,7 +5,9 @@
 // interval otherwise; resizing keeps the design resolution (the view's policy, no-border by default)
 // and maps the new frame; the left mouse button is the one touch, taken through the view's
 // frameToDesign; focus loss or minimising calls the application's background handler and focus or
-// restoring its foreground handler, once per change; closing the window ends the director and quits.
+// restoring its foreground handler, once per change; Escape (and the system's back key) and Enter go to
+// the application's key handler; closing the window calls its terminate handler, then ends the
+// director and quits.
 // Offscreen mode: the software renderer on a surface, no display or video driver needed; frames run
 // at a fixed step through HeadlessApplication. In both modes a screenshot (PNG) of the last frame can
 // be written after the given number of frames.
