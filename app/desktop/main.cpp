@@ -1,5 +1,6 @@
 // The desktop game's entry point: command-line flags and the resource folder, then the SDL application
 // loop in a window, or offscreen when asked (--headless) or when there is no display.
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -10,39 +11,52 @@
 #include <string_view>
 
 #include "Autoplay.h"
+#include "Classes/AppDelegate.h"
 #include "Classes/PageData.h"
+#include "Classes/PageMain.h"
 #include "Classes/PageRunLaunch.h"
+#include "Classes/ScreenCatalog.h"
 #include "Classes/vvos/desktop/DesktopMessageBox.h"
 #include "DemoScene.h"
 #include "ResourceFolder.h"
 #include "engine/backend/sdl/SdlApplication.h"
 #include "engine/services/FileUtils.h"
+#include "framework/vv.h"
 
 namespace {
 
 constexpr unsigned DEFAULT_SCREENSHOT_FRAMES = 60;
-constexpr unsigned LEVEL_SCREENSHOT_FRAMES = 300;  // 5 s: a level's opening has ended
+constexpr unsigned LEVEL_SCREENSHOT_FRAMES = 300;       // 5 s: a level's opening has ended
+constexpr unsigned OVER_LEVEL_SCREENSHOT_FRAMES = 420;  // the opening, then a screen over the level
 constexpr int DEFAULT_OFFSCREEN_WIDTH = 720, DEFAULT_OFFSCREEN_HEIGHT = 1280;
 
 void printHelp() {
-    std::puts(
+    std::string screens;
+    for (const std::string& name : screenNames()) screens += (screens.empty() ? "" : ", ") + name;
+    std::printf(
         "usage: tilepop [options]\n"
         "  --help             show this text\n"
         "  --version          show the version\n"
         "  --headless         run offscreen, without a window (the default when there is no display)\n"
         "  --frames N         run N frames, then quit (offscreen default: 60)\n"
-        "  --level N          play from level N (1-150); without it, from the player's current level\n"
+        "  --level N          open level N (1-150) directly; without it the game starts at the main menu\n"
+        "  --screen NAME      open one screen directly on the player's record (over its current level, or\n"
+        "                     level N with --level, for the screens that come over a level); NAME is one\n"
+        "                     of: %s\n"
         "  --demo             show the widget demo instead of the game\n"
         "  --seed N           seed the game's random numbers with N (0-4294967295), for a repeatable game\n"
         "  --autoplay         the game taps the largest group by itself whenever the board takes a tap\n"
-        "  --screenshot FILE  write the last frame as a PNG file (runs 60 frames, 300 with --level, unless\n"
-        "                     --frames says)\n"
+        "  --screenshot FILE  write the last frame as a PNG file (runs 60 frames, 300 with --level, 420 for\n"
+        "                     a screen over a level, unless --frames says)\n"
         "  --width W          window width in points, or frame width offscreen (default 450; 720 offscreen)\n"
         "  --height H         window height in points, or frame height offscreen (default 800; 1280 "
         "offscreen)\n"
         "The resource folder: $TILEPOP_RESOURCES, else \"resources\" beside the program or up to three "
         "folders\n"
-        "above it, else the one the build wrote.\n");
+        "above it, else the one the build wrote.\n"
+        "Keys in the window: Escape pauses a level, closes the popup on top or goes back; Enter presses the\n"
+        "screen's default button (play, continue, next); closing the window saves the player record.\n",
+        screens.c_str());
 }
 
 std::optional<long> parseNumber(const char* text, long low, long high) {
@@ -60,6 +74,7 @@ struct Options {
     int level = 0;  // 0: the player's current level
     bool demo = false, autoplay = false;
     std::optional<std::uint32_t> seed;
+    std::string screen;  // --screen NAME; empty: the main menu (or the level of --level)
 };
 
 // The game as the desktop runs it: the launch, then the desktop's own additions (autoplay).
@@ -75,6 +90,8 @@ public:
     }
     void applicationDidEnterBackground() override { game_->applicationDidEnterBackground(); }
     void applicationWillEnterForeground() override { game_->applicationWillEnterForeground(); }
+    void applicationKeyPressed(engine::Key key) override { game_->applicationKeyPressed(key); }
+    void applicationWillTerminate() override { game_->applicationWillTerminate(); }
 
 private:
     std::unique_ptr<engine::Application> game_;
@@ -104,7 +121,7 @@ std::optional<int> parse(int argc, char** argv, Options& options) {
             continue;
         }
         if (arg == "--frames" || arg == "--width" || arg == "--height" || arg == "--screenshot" ||
-            arg == "--level" || arg == "--seed") {
+            arg == "--level" || arg == "--seed" || arg == "--screen") {
             const char* text = value();
             if (!text) {
                 std::fprintf(stderr, "tilepop: %s needs a value (see --help)\n", argv[i]);
@@ -112,6 +129,14 @@ std::optional<int> parse(int argc, char** argv, Options& options) {
             }
             if (arg == "--screenshot") {
                 options.config.screenshotPath = text;
+                continue;
+            }
+            if (arg == "--screen") {
+                if (std::ranges::find(screenNames(), std::string(text)) == screenNames().end()) {
+                    std::fprintf(stderr, "tilepop: no screen called %s (see --help)\n", text);
+                    return 2;
+                }
+                options.screen = text;
                 continue;
             }
             auto number = arg == "--frames"  ? parseNumber(text, 1, 10'000'000)
@@ -152,7 +177,11 @@ int main(int argc, char** argv) {
     engine::SdlAppConfig& config = options.config;
     config.audio = true;
     if (!config.screenshotPath.empty() && config.frames == 0) {
-        config.frames = options.demo ? DEFAULT_SCREENSHOT_FRAMES : LEVEL_SCREENSHOT_FRAMES;
+        config.frames = options.demo                       ? DEFAULT_SCREENSHOT_FRAMES
+                        : screenNeedsLevel(options.screen) ? OVER_LEVEL_SCREENSHOT_FRAMES
+                        : !options.screen.empty()          ? DEFAULT_SCREENSHOT_FRAMES
+                        : options.level > 0                ? LEVEL_SCREENSHOT_FRAMES
+                                                           : DEFAULT_SCREENSHOT_FRAMES;
     }
 
     std::optional<std::string> resources = desktop::findResourceFolder();
@@ -175,10 +204,13 @@ int main(int argc, char** argv) {
     if (options.demo) {
         game = std::make_unique<demo::DemoApplication>();
     } else {
-        auto launch = std::make_unique<PageRunLaunch>(options.level);
-        launch->playOn = true;
-        launch->seed = options.seed;
-        game = std::move(launch);
+        game = std::make_unique<AppDelegate>([&options]() -> VVScene* {
+            PageData* data = PageData::getInstance();  // seeds vv_rand from the clock when it is made
+            if (options.seed) vv_randSeed(*options.seed);
+            if (options.level > 0) data->currentLevel = options.level;
+            if (!options.screen.empty()) return createNamedScreen(options.screen);
+            return options.level > 0 ? PageRunLaunch::openCurrentLevel() : PageMain::createScene();
+        });
     }
     DesktopGame app(std::move(game), options);
     engine::SdlApplication::Result result = engine::SdlApplication::Result::NoDisplay;

@@ -1,8 +1,8 @@
-// Opening a level directly (the desktop game and the level tool): the guide of the opened level stays
-// pending (only the prop guides, which are not built, are marked as seen), a record without a current level opens level 1, and with
-// playOn an ended level leads on by itself: a lost one opens again after the pause, a won one once the
-// victory popup's next button has been pressed (a level file opens again; the record's current level
-// has gone on to the next number).
+// Opening a level directly (the level tool and the tests): the guide of the opened level stays pending
+// (only the prop guides, which are not built, are marked as seen), a record without a current level
+// opens level 1, and an ended level goes on as in the game: a lost one pushes the defeat screen, a won
+// one leads through its popup's next button and the tips screen to the next level (the map step opens
+// the record's current level, which the button has raised).
 #include "Classes/PageRunLaunch.h"
 #include "board_file.h"
 #include "page_run_fixture.h"
@@ -21,7 +21,7 @@ protected:
     TempDirectory dir_;
 };
 
-TEST_F(Launch, AnEndedLevelLeadsOnAfterThePause) {
+TEST_F(Launch, AnEndedLevelGoesOnThroughTheGame) {
     struct Case {
         const char* name;
         int moves;
@@ -35,18 +35,16 @@ TEST_F(Launch, AnEndedLevelLeadsOnAfterThePause) {
         PageData::getInstance()->guidePending.fill(1);
         PageData::getInstance()->currentLevel = 0;
         PageRunLaunch launch(0, board_file::write(dir_.path().string(), c.name, board));
-        launch.playOn = true;
         headless_ = std::make_unique<engine::HeadlessApplication>();
         ASSERT_TRUE(headless_->run(launch, 1));
         EXPECT_EQ(PageData::getInstance()->currentLevel, 1);
         EXPECT_EQ(PageData::getInstance()->guidePending[0], 1);  // level 1's guide is for the game to show
-        PageRun* first = running();
-        ASSERT_NE(first, nullptr);
-        ASSERT_TRUE(untilInputOpen(first));
-        tapCell(first, PageRun::ColandRowChangeTag(2, 0));
-        ASSERT_TRUE(headless_->runUntil([first] { return first->outcome != PageRun::Outcome::Playing; }, 120));
+        engine::RefPtr<PageRun> first(running());
+        ASSERT_NE(first.get(), nullptr);
+        ASSERT_TRUE(untilInputOpen(first.get()));
+        tapCell(first.get(), PageRun::ColandRowChangeTag(2, 0));
+        ASSERT_TRUE(headless_->runUntil([&] { return first->outcome != PageRun::Outcome::Playing; }, 120));
         EXPECT_EQ(first->outcome, c.outcome);
-        unsigned ended = headless_->getFramesRun();
         if (c.outcome == PageRun::Outcome::Won) {
             // The level stays through the bonus and the popup until a leaving button is pressed.
             engine::Node* next = nullptr;
@@ -57,19 +55,21 @@ TEST_F(Launch, AnEndedLevelLeadsOnAfterThePause) {
                     return next && next->isVisible();
                 },
                 1200));
-            EXPECT_EQ(running(), first);
+            EXPECT_EQ(running(), first.get());
             headless_->tap(next->getParent()->convertToWorldSpace(next->getPosition()));
-            ASSERT_TRUE(headless_->runUntil([first] { return first->outcome == PageRun::Outcome::Left; }, 10));
+            ASSERT_TRUE(headless_->runUntil([&] { return first->outcome == PageRun::Outcome::Left; }, 10));
             EXPECT_EQ(PageData::getInstance()->currentLevel, 2);
-            ended = headless_->getFramesRun();
-            ASSERT_TRUE(headless_->runUntil([&] { return running() != first; }, 60));
+            EXPECT_EQ(PageData::getInstance()->movesUsed, 0);
+            ASSERT_TRUE(headless_->runUntil([] { return vv_sceneGetSceneStackString() == "PageTips"; }, 10));
+            ASSERT_TRUE(headless_->runUntil([&] { return running() && running() != first.get(); }, 120));
+            EXPECT_EQ(running()->levelData.fileName, std::string("tiled/TiledMap2.tmx"));
         } else {
-            ASSERT_TRUE(headless_->runUntil([&] { return running() != first; }, 400));
-            const float waited = static_cast<float>(headless_->getFramesRun() - ended) / 60;
-            EXPECT_NEAR(waited, PageRunLaunch::kNextLevelSeconds, 0.6f);
+            ASSERT_TRUE(headless_->runUntil(
+                [] { return vv_sceneGetSceneStackString() == "PageRun,PageDefeat"; }, 120));
+            EXPECT_EQ(PageData::getInstance()->defeatReason, "Move");
         }
-        EXPECT_EQ(PageData::getInstance()->movesUsed, 0);
-        engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(&launch);
+        engine::Director::getInstance()->popToRootScene();
+        headless_->runFrames(1);
         engine::Director::getInstance()->getRunningScene()->removeAllChildren();
     }
 }

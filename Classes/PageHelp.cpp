@@ -1,0 +1,32 @@
+// The help screen (PageHelp.h).
+#include "Classes/PageHelp.h"
+
+#include "Classes/MapStep.h"
+#include "Classes/PageScene.h"
+#include "Classes/ScreenHelpers.h"
+
+VVScene* PageHelp::createScene() {
+    return createPageScene<PageHelp>("PageHelp", &PageHelp::createScene);
+}
+
+VVScene* PageHelp::getVVScene() const {
+    return dynamic_cast<VVScene*>(getParent());
+}
+
+bool PageHelp::init() {
+    if (!engine::Layer::init()) return false;
+    VVSprite* background = VVSprite::create("p1-01.png1");
+    addChild(background);
+    VVSprite* picture = VVSprite::create("p19-01.png1");
+    // The picture rides on the background: its screen place in the background's own space.
+    picture->setPosition(background->convertToNodeSpace(picture->getPosition()));
+    background->addChild(picture);
+    VVMenu* back = VVMenu::createWithImage("p19-02.png1");
+    back->setMenuCallback([](VVMenu*) {
+        playClick();
+        vv_sceneReplace(createLevelMapScene(), true);
+    });
+    addChild(back, 1);
+    back->runAction(pulse(0.85f, 0.83f, 0.8f));
+    return true;
+}
