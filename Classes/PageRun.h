@@ -263,6 +263,9 @@ public:
     // The prop guides (createPropGuide, ClickPropGuide) are left out until the prop bar exists.
     static constexpr int kGuideDimTag = 6142;     // the dimming of a guide, in the piece layer
     static constexpr int kGuideFingerTag = 6143;  // the finger of a board guide, in the piece layer
+    // An explaining guide's picture and OK button, in the board layer above the cover layer: above
+    // every piece and cover the guide lifts.
+    static constexpr int kGuideTopTag = 6144;
     // The board guide of guideTargets: the board dimmed, the target pieces lifted above it, the picture
     // and a finger on the first target. A target cell without a piece: not shown, the guide marked done.
     void createModeGuide(const char* picture);
@@ -373,6 +376,8 @@ protected:
 private:
     // A guide's dimming over the board (alpha of black), in the piece layer with kGuideDimTag, appearing.
     engine::LayerColor* createGuideDimming(std::uint8_t alpha);
+    // The node of kGuideTopTag over the dimming, the same size, place and entrance.
+    engine::Node* createGuideTop(const engine::Node* dim);
     static VVScene* createSceneFor(const std::string& levelFile, std::function<VVScene*()> clone);
     // The level file's path, for messages.
     const char* levelPath() const { return levelFile.empty() ? levelData.fileName : levelFile.c_str(); }

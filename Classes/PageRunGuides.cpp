@@ -2,7 +2,8 @@
 // the board is dimmed except for the cells to tap, a picture explains and a pulsing finger or arrow
 // points. Board guides (levels 1-5, 31, 93) leave only their target cells open to a tap (the guide gate
 // of the tap ends them); explaining guides (levels 7, 9, 15, 16, 23, 52, 75 and level 1's goal guide)
-// block the board until their OK button is pressed, which then brings the pre-level bombs.
+// block the board until their OK button is pressed, which then brings the pre-level bombs. Their picture
+// and OK button sit above the cover layer, over every piece and cover the guide lifts.
 // Hooks: the end of the goal presentation, the end of every clear (levels 2-4: the bomb guide), and the
 // end of level 1's first goal flight.
 //
@@ -49,8 +50,9 @@ struct ExplainingGuide {
 };
 
 const ExplainingGuide kExplainingGuides[] = {
-    {7, "p25-05-02.png1", 0, false},    {9, "p25-05-03.png1", 1, true},   {15, "p25-05-04.png1", 0, false},
-    {16, "p25-05-05.png1", 0.5f, true}, {23, "p25-05-06.png1", 0.5f, true}, {52, "p25-05-08.png1", 0.5f, true},
+    {7, "p25-05-02.png1", 0, false},    {9, "p25-05-03.png1", 1, true},
+    {15, "p25-05-04.png1", 0, false},   {16, "p25-05-05.png1", 0.5f, true},
+    {23, "p25-05-06.png1", 0.5f, true}, {52, "p25-05-08.png1", 0.5f, true},
     {75, "p25-05-09.png1", 0.6f, true},
 };
 constexpr int kFirstLevel = 1, kArrowLevel = 7, kCounterLevel = 15, kWoodLevel = 9, kNutLevel = 23,
@@ -84,10 +86,23 @@ engine::LayerColor* PageRun::createGuideDimming(std::uint8_t alpha) {
     return dim;
 }
 
+engine::Node* PageRun::createGuideTop(const engine::Node* dim) {
+    engine::Node* top = engine::Node::create();
+    top->setContentSize(dim->getContentSize());
+    top->setIgnoreAnchorPointForPosition(false);
+    top->setAnchorPoint(dim->getAnchorPoint());
+    top->setPosition(dim->getPosition());
+    boardLayer->addChild(top, coverLayer->getLocalZOrder() + 1, kGuideTopTag);
+    top->setVisible(false);
+    top->runAction(engine::Sequence::create(engine::ScaleTo::create(0.01f, 1.06f), engine::Show::create()));
+    return top;
+}
+
 void PageRun::createModeGuide(const char* picture) {
     const int level = PageData::getInstance()->currentLevel;
     engine::LayerColor* dim = createGuideDimming(kBoardDim);
-    const bool complete = std::ranges::all_of(guideTargets, [this](int tag) { return pieceLayer->getChildByTag(tag); });
+    const bool complete =
+        std::ranges::all_of(guideTargets, [this](int tag) { return pieceLayer->getChildByTag(tag); });
     if (!complete || guideTargets.empty()) {
         // Not shown: the level plays without its guide rather than waiting for a missing target.
         dim->removeFromParent();
@@ -119,14 +134,15 @@ void PageRun::createGoalGuide(const char* picture, engine::Vec2 point) {
     for (const ExplainingGuide& g : kExplainingGuides) {
         if (g.level == level) guide = &g;
     }
+    engine::Node* top = createGuideTop(dim);
     VVSprite* shown = createBulletinGuide(picture, {vv_dsWidth() / 2, vv_dsHeight() / 2});
     const float height = shown->getContentSize().height;
     if (guide) shown->setPositionY(shown->getPositionY() + guide->pictureLift * height);
-    dim->addChild(shown, 1);
+    top->addChild(shown, 1);
 
     VVMenu* ok = VVMenu::createWithImage("p25-09.png1", "", "");
     ok->setPosition(shown->getPosition() - engine::Vec2(0, height / 2));
-    dim->addChild(ok, 2);
+    top->addChild(ok, 2);
     if (guide && guide->pulsingOk) ok->runAction(pulse(1.15f, 0.8f, 0.5f));
     ok->setMenuCallback([this](VVMenu*) { closeGoalGuide(); });
 
@@ -169,7 +185,8 @@ void PageRun::createGoalGuide(const char* picture, engine::Vec2 point) {
         }
     }
     for (int tag : guideTargets) {
-        if (engine::Node* piece = pieceLayer->getChildByTag(tag)) piece->setLocalZOrder(piece->getLocalZOrder() + kLiftZ);
+        if (engine::Node* piece = pieceLayer->getChildByTag(tag))
+            piece->setLocalZOrder(piece->getLocalZOrder() + kLiftZ);
     }
 }
 
@@ -181,14 +198,17 @@ void PageRun::closeGoalGuide() {
         BuyBombIntoPlay();
     }
     if (level == kCounterLevel) {
-        if (engine::Node* panel = hudLayer->getChildByTag(kPanelTag)) panel->setLocalZOrder(panel->getLocalZOrder() - 10);
+        if (engine::Node* panel = hudLayer->getChildByTag(kPanelTag))
+            panel->setLocalZOrder(panel->getLocalZOrder() - 10);
     }
     for (int tag : guideTargets) {
-        if (engine::Node* piece = pieceLayer->getChildByTag(tag)) piece->setLocalZOrder(piece->getLocalZOrder() - kLiftZ);
+        if (engine::Node* piece = pieceLayer->getChildByTag(tag))
+            piece->setLocalZOrder(piece->getLocalZOrder() - kLiftZ);
     }
     if (guideArrow) guideArrow->removeFromParent();
     guideArrow = nullptr;
     pieceLayer->removeChildByTag(kGuideDimTag);
+    boardLayer->removeChildByTag(kGuideTopTag);
     guideTargets.clear();
 }
 
@@ -244,7 +264,8 @@ void PageRun::guideAfterGoals() {
         if (level == kTutorialBombLevel) JudgeNearBombOne();
         guideTargets = guide.targets;
         createModeGuide(guide.picture);
-        if (guidePending(level) && std::ranges::find(kOpeningBoardGuides, level) != std::end(kOpeningBoardGuides)) {
+        if (guidePending(level) &&
+            std::ranges::find(kOpeningBoardGuides, level) != std::end(kOpeningBoardGuides)) {
             startEnded = true;
             openInputAfterStart();
         }
@@ -257,7 +278,8 @@ void PageRun::guideAfterGoals() {
 
 void PageRun::guideAfterClear() {
     const int level = PageData::getInstance()->currentLevel;
-    if (std::ranges::find(kBombGuideLevels, level) == std::end(kBombGuideLevels) || !guidePending(level)) return;
+    if (std::ranges::find(kBombGuideLevels, level) == std::end(kBombGuideLevels) || !guidePending(level))
+        return;
     if (pieceLayer->getChildByTag(kGuideDimTag)) return;  // the bomb guide is already showing
     const int bomb = getBombTag();
     if (bomb < 0) {

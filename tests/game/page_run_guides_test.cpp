@@ -28,7 +28,8 @@ std::string levelFile(int level) {
 
 bool shows(const engine::Node* node, const std::string& name) {
     auto* sprite = dynamic_cast<const engine::Sprite*>(node);
-    return sprite && sprite->isFrameDisplayed(engine::SpriteFrameCache::getInstance().getSpriteFrameByName(name));
+    return sprite &&
+           sprite->isFrameDisplayed(engine::SpriteFrameCache::getInstance().getSpriteFrameByName(name));
 }
 
 // A direct child of parent that shows the picture, or null.
@@ -53,16 +54,24 @@ protected:
         pending(level) = guide ? 1 : 0;
         return open(levelFile(level), seed);
     }
-    static engine::Node* dimming(const PageRun* page) { return page->pieceLayer->getChildByTag(PageRun::kGuideDimTag); }
-    static engine::Node* finger(const PageRun* page) { return page->pieceLayer->getChildByTag(PageRun::kGuideFingerTag); }
+    static engine::Node* dimming(const PageRun* page) {
+        return page->pieceLayer->getChildByTag(PageRun::kGuideDimTag);
+    }
+    static engine::Node* finger(const PageRun* page) {
+        return page->pieceLayer->getChildByTag(PageRun::kGuideFingerTag);
+    }
     bool untilGuide(const PageRun* page, unsigned maxFrames = 900) {
         return headless_->runUntil([page] { return dimming(page) != nullptr; }, maxFrames);
     }
-    // The OK button of an explaining guide: the menu on the dimming showing "p25-09.png1".
+    // An explaining guide's picture and OK button, over everything of the board.
+    static engine::Node* guideTop(const PageRun* page) {
+        return page->boardLayer->getChildByTag(PageRun::kGuideTopTag);
+    }
+    // The OK button of an explaining guide: the menu above the board showing "p25-09.png1".
     static engine::Menu* okButton(const PageRun* page) {
-        const engine::Node* dim = dimming(page);
-        if (!dim) return nullptr;
-        for (engine::Node* child : dim->getChildren()) {
+        const engine::Node* top = guideTop(page);
+        if (!top) return nullptr;
+        for (engine::Node* child : top->getChildren()) {
             auto* menu = dynamic_cast<VVMenu*>(child);
             if (menu && shows(menu->getNormalNode(), "p25-09.png1")) return menu;
         }
@@ -77,7 +86,8 @@ protected:
         vv_setNewestSceneForMenu(scene_.get());
         auto* menu = dynamic_cast<const VVMenu*>(button);
         const engine::Node* item = menu->getItem();
-        headless_->tap(item->convertToWorldSpace(Vec2(item->getContentSize().width / 2, item->getContentSize().height / 2)));
+        headless_->tap(item->convertToWorldSpace(
+            Vec2(item->getContentSize().width / 2, item->getContentSize().height / 2)));
     }
     // Codes of all piece-layer cells, for "nothing happened".
     static std::map<int, int> board(const PageRun* page) {
@@ -118,7 +128,8 @@ TEST_F(Guides, BoardGuidesLetOnlyTheirTargetsTakeATap) {
         EXPECT_NE(childShowing(dim, c.picture), nullptr);
         EXPECT_EQ(dim->getLocalZOrder(), 10);
         EXPECT_THAT(page->guideTargets, ElementsAreArray(c.targets));
-        for (int tag : c.targets) EXPECT_EQ(page->pieceLayer->getChildByTag(tag)->getLocalZOrder(), 20) << tag;
+        for (int tag : c.targets)
+            EXPECT_EQ(page->pieceLayer->getChildByTag(tag)->getLocalZOrder(), 20) << tag;
         ASSERT_NE(finger(page), nullptr);
         EXPECT_TRUE(shows(finger(page), "p25-08.png1"));
         EXPECT_EQ(finger(page)->getPosition(), page->TagConverPoint(c.targets.front()));
@@ -280,7 +291,7 @@ TEST_F(Guides, LevelOneGoalGuideAfterTheFirstGoalFlight) {
     ASSERT_TRUE(untilGuide(page, 120));
     EXPECT_EQ(pending(1), 0);
     const engine::Node* dim = dimming(page);
-    EXPECT_NE(childShowing(dim, "p25-01-01.png1"), nullptr);
+    EXPECT_NE(childShowing(guideTop(page), "p25-01-01.png1"), nullptr);
     const engine::Node* arrow = childShowing(dim, "p9-23.png1");
     ASSERT_NE(arrow, nullptr);
     EXPECT_EQ(arrow->getRotation(), 180);
@@ -331,15 +342,19 @@ TEST_F(Guides, ExplainingGuidesBringTheBombsAfterOk) {
         run(30);
         EXPECT_FALSE(page->inputOpen);
         EXPECT_EQ(PageData::getInstance()->bombChosen[1], 1);
-        const engine::Node* dim = dimming(page);
-        const engine::Node* picture = childShowing(dim, c.picture);
+        ASSERT_NE(dimming(page), nullptr);
+        const engine::Node* picture = childShowing(guideTop(page), c.picture);
         ASSERT_NE(picture, nullptr);
         ASSERT_NE(okButton(page), nullptr);
+        // The picture and its button draw over the covers and every lifted piece.
+        EXPECT_GT(guideTop(page)->getLocalZOrder(), page->coverLayer->getLocalZOrder());
+        EXPECT_GT(guideTop(page)->getLocalZOrder(), page->pieceLayer->getLocalZOrder());
 
         std::vector<int> expected = c.fixedTargets;
         for (const engine::Node* sprite : page->pieceLayer->getChildren()) {
             const int code = static_cast<int>(sprite->getUserData());
-            if (c.liftedCode != 0 && sprite->getTag() < 200 && (code == c.liftedCode || (c.liftedCode < 0 && cellcode::isWall(code))))
+            if (c.liftedCode != 0 && sprite->getTag() < 200 &&
+                (code == c.liftedCode || (c.liftedCode < 0 && cellcode::isWall(code))))
                 expected.push_back(sprite->getTag());
         }
         if (c.liftedCode != 0) {
@@ -366,6 +381,7 @@ TEST_F(Guides, ExplainingGuidesBringTheBombsAfterOk) {
         run(1);
         EXPECT_EQ(pending(c.level), 0);
         EXPECT_EQ(dimming(page), nullptr);
+        EXPECT_EQ(guideTop(page), nullptr);
         EXPECT_TRUE(page->guideTargets.empty());
         EXPECT_EQ(PageData::getInstance()->bombChosen[1], 0);
         EXPECT_EQ(childShowing(page->pieceLayer, "p9-23.png1"), nullptr);
