@@ -15,8 +15,7 @@ constexpr const char* kStoreKey = "data";
 constexpr const char* kSaveKey = "__vv_data_save";
 
 // Levels whose tutorial guide is due in a fresh game.
-constexpr int kGuideLevels[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 12,
-                                15, 16, 17, 19, 23, 25, 31, 33, 52, 75, 93};
+constexpr int kGuideLevels[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 15, 16, 17, 19, 23, 25, 31, 33, 52, 75, 93};
 
 // Reads and writes the block's little-endian fields at fixed offsets.
 class BlockCursor {
@@ -108,8 +107,8 @@ void PageData::reset() {
 void PageData::save() {
     if (savePending) return;
     savePending = 1;
-    engine::Director::getInstance()->getScheduler()->schedule([this](float) { writeStoredBlock(); }, this, 0,
-                                                              0, 0, false, kSaveKey);
+    engine::Director::getInstance()->getScheduler()->schedule([this](float) { writeStoredBlock(); }, this, 0, 0, 0,
+                                                              false, kSaveKey);
 }
 
 void PageData::saveNow() {

@@ -37,7 +37,7 @@ public:
     std::int32_t movesUsed = 0;
     std::int32_t secondsUsed = 0;
     std::int32_t score = 0;
-    std::string defeatReason;    // "Move", "Time" or "Bomb"
+    std::string defeatReason;  // "Move", "Time" or "Bomb"
     std::int32_t afterTips = 0;  // 1 the level map, 2 the level screen
     std::array<std::uint8_t, 3> bombChosen{};
     std::array<std::int32_t, 3> bombPrice{10, 10, 10};
@@ -57,25 +57,25 @@ public:
     const std::int32_t arriveEnd = -2;
 
     // [SECTION] Stored block (offsets in the block)
-    std::uint8_t soundOn = 1;                              // 0
-    std::uint8_t spareFlag = 1;                            // 1 (2..3 padding)
-    std::int32_t currentLevel = 0;                         // 4
-    std::int32_t gold = 10;                                // 8
-    std::int32_t lives = 5;                                // 12
-    std::int32_t diamonds = 50;                            // 16
-    std::int32_t lifeTimer = 0;                            // 20
-    float mapOffsetX = 0;                                  // 24
-    float mapOffsetY = 0;                                  // 28
-    std::int32_t signYear = 0;                             // 32
-    std::int32_t signDay = 0;                              // 36
-    std::int32_t signCount = 0;                            // 40
-    std::array<std::int32_t, 3> bombCount{};               // 44
-    std::array<std::int32_t, 5> propCount{};               // 56
-    std::array<std::int32_t, kLevelCount> bestScore{};     // 76
-    std::array<std::uint8_t, 5> propUnlocked{};            // 676
+    std::uint8_t soundOn = 1;                            // 0
+    std::uint8_t spareFlag = 1;                          // 1 (2..3 padding)
+    std::int32_t currentLevel = 0;                       // 4
+    std::int32_t gold = 10;                              // 8
+    std::int32_t lives = 5;                              // 12
+    std::int32_t diamonds = 50;                          // 16
+    std::int32_t lifeTimer = 0;                          // 20
+    float mapOffsetX = 0;                                // 24
+    float mapOffsetY = 0;                                // 28
+    std::int32_t signYear = 0;                           // 32
+    std::int32_t signDay = 0;                            // 36
+    std::int32_t signCount = 0;                          // 40
+    std::array<std::int32_t, 3> bombCount{};             // 44
+    std::array<std::int32_t, 5> propCount{};             // 56
+    std::array<std::int32_t, kLevelCount> bestScore{};   // 76
+    std::array<std::uint8_t, 5> propUnlocked{};          // 676
     std::array<std::uint8_t, kLevelCount> guidePending{};  // 681
-    std::array<std::uint8_t, kLevelCount> levelOpen{};     // 831
-    std::array<std::uint8_t, 7> signClaimed{};             // 981
+    std::array<std::uint8_t, kLevelCount> levelOpen{};   // 831
+    std::array<std::uint8_t, 7> signClaimed{};           // 981
 
     std::uint8_t savePending = 0;
 

@@ -39,10 +39,6 @@ VVScene* PageDefeat::createScene() {
                                        [](PageDefeat& page) { page.price = kContinuePrice; });
 }
 
-VVScene* PageDefeat::getVVScene() const {
-    return dynamic_cast<VVScene*>(getParent());
-}
-
 bool PageDefeat::init() {
     if (!engine::Layer::init()) return false;
     playSound("fail_one.wav");

@@ -11,12 +11,11 @@
 
 #include <cstdint>
 
-#include "engine/scene/Layer.h"
+#include "Classes/PageScene.h"
 
 class VVMenu;
-class VVScene;
 
-class PageDefeat : public engine::Layer {
+class PageDefeat : public PageLayer {
 public:
     static constexpr int kContinuePrice = 8;
     static constexpr std::uint8_t kShade = 168;  // alpha of the black layers
@@ -26,7 +25,6 @@ public:
     // The defeat screen with the continue price set before init.
     static VVScene* createScene();
     bool init() override;
-    virtual VVScene* getVVScene() const;
     // The failure panel (a black layer holding it), for the defeat layer to show.
     engine::Node* createDefedtFrame();
 

@@ -9,10 +9,6 @@ VVScene* PageHelp::createScene() {
     return createPageScene<PageHelp>("PageHelp", &PageHelp::createScene);
 }
 
-VVScene* PageHelp::getVVScene() const {
-    return dynamic_cast<VVScene*>(getParent());
-}
-
 bool PageHelp::init() {
     if (!engine::Layer::init()) return false;
     VVSprite* background = VVSprite::create("p1-01.png1");

@@ -2,13 +2,10 @@
 // (the map step, MapStep.h). Depends on the framework. Engine thread only.
 #pragma once
 
-#include "engine/scene/Layer.h"
+#include "Classes/PageScene.h"
 
-class VVScene;
-
-class PageHelp : public engine::Layer {
+class PageHelp : public PageLayer {
 public:
     static VVScene* createScene();
     bool init() override;
-    virtual VVScene* getVVScene() const;
 };

@@ -14,10 +14,6 @@ VVScene* PageMain::createScene() {
     return createPageScene<PageMain>("PageMain", &PageMain::createScene);
 }
 
-VVScene* PageMain::getVVScene() const {
-    return dynamic_cast<VVScene*>(getParent());
-}
-
 bool PageMain::init() {
     if (!engine::Layer::init()) return false;
     if (!engine::AudioEngine::getInstance()->isBackgroundMusicPlaying()) {

@@ -5,17 +5,15 @@
 // Depends on PageData, PageTips and the framework. Engine thread only.
 #pragma once
 
-#include "engine/scene/Layer.h"
+#include "Classes/PageScene.h"
 
 class VVMenu;
-class VVScene;
 
-class PageMain : public engine::Layer {
+class PageMain : public PageLayer {
 public:
     static constexpr int kPlayTag = 0, kShareTag = 1, kMoreAppsTag = 2;
 
     static VVScene* createScene();
     bool init() override;
-    virtual VVScene* getVVScene() const;
     void onMenuClick(VVMenu* button);
 };

@@ -16,10 +16,6 @@ VVScene* PagePaused::createScene() {
     return createPageScene<PagePaused>("PagePaused", &PagePaused::createScene);
 }
 
-VVScene* PagePaused::getVVScene() const {
-    return dynamic_cast<VVScene*>(getParent());
-}
-
 bool PagePaused::init() {
     if (!engine::Layer::init()) return false;
     if (VVSprite* snapshot = vv_snapShootSprite(false)) {

@@ -6,12 +6,11 @@
 // Depends on PageData, LevelExit and the framework. Engine thread only.
 #pragma once
 
-#include "engine/scene/Layer.h"
+#include "Classes/PageScene.h"
 
 class VVMenu;
-class VVScene;
 
-class PagePaused : public engine::Layer {
+class PagePaused : public PageLayer {
 public:
     static constexpr int kResumeTag = 0, kRestartTag = 1, kQuitTag = 2, kSoundOnTag = 3, kShareTag = 4,
                          kMoreAppsTag = 5, kSoundOffTag = 6;
@@ -20,7 +19,6 @@ public:
 
     static VVScene* createScene();
     bool init() override;
-    virtual VVScene* getVVScene() const;
     void onMenuClick(VVMenu* button);
 
 private:

@@ -355,12 +355,11 @@ public:
     CellSet bombGroup;
     CellSet combinationLeftovers;
     std::vector<VVSprite*> propFiveSprites;
-    int shuffleCount = 0;    // dead-board shuffles in this level
-    int shufflesInARow = 0;  // shuffles since the board last had a move
+    int shuffleCount = 0;     // dead-board shuffles in this level
+    int shufflesInARow = 0;   // shuffles since the board last had a move
     bool specialPlaced = false;
     bool openingLanded = false;  // the opening animation's pieces are all in their cells
-    bool startEnded = false;  // the goals and pre-level bombs are done  // the new special piece of this turn
-                              // is on the board (first drop only)
+    bool startEnded = false;     // the goals and pre-level bombs are done  // the new special piece of this turn is on the board (first drop only)
     // Playing until the level ends: Won at the victory start, Lost at a defeat, Left once a button of
     // the victory popup has written the result into the player record.
     enum class Outcome { Playing, Won, Lost, Left };

@@ -50,9 +50,8 @@ struct ExplainingGuide {
 };
 
 const ExplainingGuide kExplainingGuides[] = {
-    {7, "p25-05-02.png1", 0, false},    {9, "p25-05-03.png1", 1, true},
-    {15, "p25-05-04.png1", 0, false},   {16, "p25-05-05.png1", 0.5f, true},
-    {23, "p25-05-06.png1", 0.5f, true}, {52, "p25-05-08.png1", 0.5f, true},
+    {7, "p25-05-02.png1", 0, false},    {9, "p25-05-03.png1", 1, true},   {15, "p25-05-04.png1", 0, false},
+    {16, "p25-05-05.png1", 0.5f, true}, {23, "p25-05-06.png1", 0.5f, true}, {52, "p25-05-08.png1", 0.5f, true},
     {75, "p25-05-09.png1", 0.6f, true},
 };
 constexpr int kFirstLevel = 1, kArrowLevel = 7, kCounterLevel = 15, kWoodLevel = 9, kNutLevel = 23,
@@ -101,8 +100,7 @@ engine::Node* PageRun::createGuideTop(const engine::Node* dim) {
 void PageRun::createModeGuide(const char* picture) {
     const int level = PageData::getInstance()->currentLevel;
     engine::LayerColor* dim = createGuideDimming(kBoardDim);
-    const bool complete =
-        std::ranges::all_of(guideTargets, [this](int tag) { return pieceLayer->getChildByTag(tag); });
+    const bool complete = std::ranges::all_of(guideTargets, [this](int tag) { return pieceLayer->getChildByTag(tag); });
     if (!complete || guideTargets.empty()) {
         // Not shown: the level plays without its guide rather than waiting for a missing target.
         dim->removeFromParent();
@@ -185,8 +183,7 @@ void PageRun::createGoalGuide(const char* picture, engine::Vec2 point) {
         }
     }
     for (int tag : guideTargets) {
-        if (engine::Node* piece = pieceLayer->getChildByTag(tag))
-            piece->setLocalZOrder(piece->getLocalZOrder() + kLiftZ);
+        if (engine::Node* piece = pieceLayer->getChildByTag(tag)) piece->setLocalZOrder(piece->getLocalZOrder() + kLiftZ);
     }
 }
 
@@ -198,12 +195,10 @@ void PageRun::closeGoalGuide() {
         BuyBombIntoPlay();
     }
     if (level == kCounterLevel) {
-        if (engine::Node* panel = hudLayer->getChildByTag(kPanelTag))
-            panel->setLocalZOrder(panel->getLocalZOrder() - 10);
+        if (engine::Node* panel = hudLayer->getChildByTag(kPanelTag)) panel->setLocalZOrder(panel->getLocalZOrder() - 10);
     }
     for (int tag : guideTargets) {
-        if (engine::Node* piece = pieceLayer->getChildByTag(tag))
-            piece->setLocalZOrder(piece->getLocalZOrder() - kLiftZ);
+        if (engine::Node* piece = pieceLayer->getChildByTag(tag)) piece->setLocalZOrder(piece->getLocalZOrder() - kLiftZ);
     }
     if (guideArrow) guideArrow->removeFromParent();
     guideArrow = nullptr;
@@ -264,8 +259,7 @@ void PageRun::guideAfterGoals() {
         if (level == kTutorialBombLevel) JudgeNearBombOne();
         guideTargets = guide.targets;
         createModeGuide(guide.picture);
-        if (guidePending(level) &&
-            std::ranges::find(kOpeningBoardGuides, level) != std::end(kOpeningBoardGuides)) {
+        if (guidePending(level) && std::ranges::find(kOpeningBoardGuides, level) != std::end(kOpeningBoardGuides)) {
             startEnded = true;
             openInputAfterStart();
         }
@@ -278,8 +272,7 @@ void PageRun::guideAfterGoals() {
 
 void PageRun::guideAfterClear() {
     const int level = PageData::getInstance()->currentLevel;
-    if (std::ranges::find(kBombGuideLevels, level) == std::end(kBombGuideLevels) || !guidePending(level))
-        return;
+    if (std::ranges::find(kBombGuideLevels, level) == std::end(kBombGuideLevels) || !guidePending(level)) return;
     if (pieceLayer->getChildByTag(kGuideDimTag)) return;  // the bomb guide is already showing
     const int bomb = getBombTag();
     if (bomb < 0) {

@@ -14,10 +14,6 @@ VVScene* PageTips::createScene() {
     return createPageScene<PageTips>("PageTips", &PageTips::createScene);
 }
 
-VVScene* PageTips::getVVScene() const {
-    return dynamic_cast<VVScene*>(getParent());
-}
-
 bool PageTips::init() {
     if (!engine::Layer::init()) return false;
     PageData::getInstance()->signInReady = 1;

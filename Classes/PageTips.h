@@ -6,18 +6,15 @@
 // Depends on PageData, PageRun and the framework. Engine thread only.
 #pragma once
 
-#include "engine/scene/Layer.h"
+#include "Classes/PageScene.h"
 
-class VVScene;
-
-class PageTips : public engine::Layer {
+class PageTips : public PageLayer {
 public:
     static constexpr float kShowSeconds = 0.8f;
     static constexpr int kPictureCount = 3;  // "p20-01.png1" .. "p20-03.png1"
 
     static VVScene* createScene();
     bool init() override;
-    virtual VVScene* getVVScene() const;
 
 private:
     void goOn();

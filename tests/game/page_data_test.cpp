@@ -38,8 +38,7 @@ TEST_F(PageDataTest, FirstLaunchIsAFreshGame) {
     EXPECT_EQ(data_->diamonds, 50);
     EXPECT_EQ(data_->soundOn, 1);
     EXPECT_EQ(data_->levelOpen[0], 1);
-    for (int i = 1; i < PageData::kLevelCount; ++i)
-        EXPECT_EQ(data_->levelOpen[static_cast<std::size_t>(i)], 0);
+    for (int i = 1; i < PageData::kLevelCount; ++i) EXPECT_EQ(data_->levelOpen[static_cast<std::size_t>(i)], 0);
     EXPECT_EQ(data_->backScene, "PageMap");
     std::string due;
     for (int i = 0; i < PageData::kLevelCount; ++i) {
@@ -63,8 +62,8 @@ TEST_F(PageDataTest, StoredBlockHasTheFixedLayout) {
     float y;
     std::memcpy(&y, &block[28], 4);
     EXPECT_EQ(y, 1.5f);
-    EXPECT_EQ(block[44], 3);  // bombCount[0]
-    EXPECT_EQ(block[56], 3);  // propCount[0]
+    EXPECT_EQ(block[44], 3);   // bombCount[0]
+    EXPECT_EQ(block[56], 3);   // propCount[0]
     EXPECT_EQ(block[76 + 149 * 4], 0xFE);
     EXPECT_EQ(block[675], 0xFF);
     EXPECT_EQ(block[681], 1);  // guidePending of level 1
@@ -121,10 +120,9 @@ TEST_F(PageDataTest, StoredValueOfAnyOtherLengthGivesAFreshGameAndIsKept) {
 
 TEST(PageDataTargetScore, FollowsTheLevelGroups) {
     PageData* data = PageData::getInstance();
-    const std::pair<int, int> cases[] = {{1, 11000},   {5, 11000},   {6, 12000},  {100, 30000},
+    const std::pair<int, int> cases[] = {{1, 11000}, {5, 11000}, {6, 12000}, {100, 30000},
                                          {101, 31000}, {102, 33000}, {150, 33000}};
-    for (auto [level, score] : cases)
-        EXPECT_EQ(data->targetScore[static_cast<std::size_t>(level - 1)], score) << level;
+    for (auto [level, score] : cases) EXPECT_EQ(data->targetScore[static_cast<std::size_t>(level - 1)], score) << level;
 }
 
 }  // namespace

@@ -28,8 +28,7 @@ std::string levelFile(int level) {
 
 bool shows(const engine::Node* node, const std::string& name) {
     auto* sprite = dynamic_cast<const engine::Sprite*>(node);
-    return sprite &&
-           sprite->isFrameDisplayed(engine::SpriteFrameCache::getInstance().getSpriteFrameByName(name));
+    return sprite && sprite->isFrameDisplayed(engine::SpriteFrameCache::getInstance().getSpriteFrameByName(name));
 }
 
 // A direct child of parent that shows the picture, or null.
@@ -54,12 +53,8 @@ protected:
         pending(level) = guide ? 1 : 0;
         return open(levelFile(level), seed);
     }
-    static engine::Node* dimming(const PageRun* page) {
-        return page->pieceLayer->getChildByTag(PageRun::kGuideDimTag);
-    }
-    static engine::Node* finger(const PageRun* page) {
-        return page->pieceLayer->getChildByTag(PageRun::kGuideFingerTag);
-    }
+    static engine::Node* dimming(const PageRun* page) { return page->pieceLayer->getChildByTag(PageRun::kGuideDimTag); }
+    static engine::Node* finger(const PageRun* page) { return page->pieceLayer->getChildByTag(PageRun::kGuideFingerTag); }
     bool untilGuide(const PageRun* page, unsigned maxFrames = 900) {
         return headless_->runUntil([page] { return dimming(page) != nullptr; }, maxFrames);
     }
@@ -86,8 +81,7 @@ protected:
         vv_setNewestSceneForMenu(scene_.get());
         auto* menu = dynamic_cast<const VVMenu*>(button);
         const engine::Node* item = menu->getItem();
-        headless_->tap(item->convertToWorldSpace(
-            Vec2(item->getContentSize().width / 2, item->getContentSize().height / 2)));
+        headless_->tap(item->convertToWorldSpace(Vec2(item->getContentSize().width / 2, item->getContentSize().height / 2)));
     }
     // Codes of all piece-layer cells, for "nothing happened".
     static std::map<int, int> board(const PageRun* page) {
@@ -128,8 +122,7 @@ TEST_F(Guides, BoardGuidesLetOnlyTheirTargetsTakeATap) {
         EXPECT_NE(childShowing(dim, c.picture), nullptr);
         EXPECT_EQ(dim->getLocalZOrder(), 10);
         EXPECT_THAT(page->guideTargets, ElementsAreArray(c.targets));
-        for (int tag : c.targets)
-            EXPECT_EQ(page->pieceLayer->getChildByTag(tag)->getLocalZOrder(), 20) << tag;
+        for (int tag : c.targets) EXPECT_EQ(page->pieceLayer->getChildByTag(tag)->getLocalZOrder(), 20) << tag;
         ASSERT_NE(finger(page), nullptr);
         EXPECT_TRUE(shows(finger(page), "p25-08.png1"));
         EXPECT_EQ(finger(page)->getPosition(), page->TagConverPoint(c.targets.front()));
@@ -353,8 +346,7 @@ TEST_F(Guides, ExplainingGuidesBringTheBombsAfterOk) {
         std::vector<int> expected = c.fixedTargets;
         for (const engine::Node* sprite : page->pieceLayer->getChildren()) {
             const int code = static_cast<int>(sprite->getUserData());
-            if (c.liftedCode != 0 && sprite->getTag() < 200 &&
-                (code == c.liftedCode || (c.liftedCode < 0 && cellcode::isWall(code))))
+            if (c.liftedCode != 0 && sprite->getTag() < 200 && (code == c.liftedCode || (c.liftedCode < 0 && cellcode::isWall(code))))
                 expected.push_back(sprite->getTag());
         }
         if (c.liftedCode != 0) {

@@ -13,8 +13,8 @@
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/director/View.h"
 #include "engine/render/FrameCapture.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "framework/core/VVRand.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "page_run_fixture.h"
 
 namespace {

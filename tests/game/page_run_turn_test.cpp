@@ -70,10 +70,10 @@ TEST_F(Turn, TheSpecialPieceOfAGroupStandsInTheTappedCell) {
         int column;  // tapped, in the bottom row
         std::vector<int> specials;
     } cases[] = {
-        {"3333", 1, {}},         // four: nothing
-        {"33333", 4, {22, 23}},  // five: a line bomb, its direction one random bit
-        {"3333333", 0, {24}},    // seven: sudoku bomb
-        {"333333333", 8, {27}},  // nine: the red colour bomb
+        {"3333", 1, {}},                         // four: nothing
+        {"33333", 4, {22, 23}},                  // five: a line bomb, its direction one random bit
+        {"3333333", 0, {24}},                    // seven: sudoku bomb
+        {"333333333", 8, {27}},                  // nine: the red colour bomb
     };
     for (const Case& c : cases) {
         std::string top(c.bottomRow.size(), '1'), middle;
@@ -134,9 +134,7 @@ TEST_F(Turn, ABlockerHoldsUpItsColumnAndTheCellsBelowStayEmpty) {
 TEST_F(Turn, TheTouchIsTheLiftedFingerAndOnlyCountsWhenItWentDownWithInputOpen) {
     Board board{.cells = {"121", "212", "331"}, .pieceTypes = {4}};
     PageRun* page = start(board);
-    auto point = [&page](int tag) {
-        return page->boardLayer->convertToWorldSpace(page->TagConverPoint(tag));
-    };
+    auto point = [&page](int tag) { return page->boardLayer->convertToWorldSpace(page->TagConverPoint(tag)); };
 
     page->inputOpen = false;  // down while closed, up after it opened: refused entirely
     headless_->touchDown(point(tagOf(2, 0)));
@@ -229,8 +227,7 @@ TEST_F(Turn, CueMarksTellTheSpecialPieceOfEachGroup) {
     EXPECT_EQ(mark(tagOf(1, 0)), "");                // lone pieces
     page->CuePiece();                                // redrawn, not doubled
     int marks = 0;
-    for (engine::Node* child : page->pieceLayer->getChildByTag(tagOf(0, 0))->getChildren())
-        marks += child->getTag() == 2;
+    for (engine::Node* child : page->pieceLayer->getChildByTag(tagOf(0, 0))->getChildren()) marks += child->getTag() == 2;
     EXPECT_EQ(marks, 1);
 }
 
@@ -255,8 +252,7 @@ TEST_F(Turn, DeadBoardTest) {
 }
 
 TEST_F(Turn, TheShuffleKeepsTheColoursAndTheStepLimitCellsAndReopensInput) {
-    Board board{
-        .cells = {"12c", "21W", "3 4"}, .covers = {"  L", "   ", "   "}, .newStep = 9, .overPlusmStep = 9};
+    Board board{.cells = {"12c", "21W", "3 4"}, .covers = {"  L", "   ", "   "}, .newStep = 9, .overPlusmStep = 9};
     PageRun* page = start(board);
     auto colours = [page] {
         std::vector<int> all;
@@ -278,8 +274,7 @@ TEST_F(Turn, TheShuffleKeepsTheColoursAndTheStepLimitCellsAndReopensInput) {
 }
 
 TEST_F(Turn, APieceOfAnOpenGoalFliesAndTheGoalCountsAtOnce) {
-    Board board{
-        .cells = {"121", "212", "331"}, .properties = {{"Move", 5}, {"RedSquareTag", 3}}, .pieceTypes = {4}};
+    Board board{.cells = {"121", "212", "331"}, .properties = {{"Move", 5}, {"RedSquareTag", 3}}, .pieceTypes = {4}};
     PageRun* page = start(board);
     tapCell(page, tagOf(2, 0));
     EXPECT_EQ(page->remainingGoals.getGoalQuantityByType(3), 1);
@@ -293,8 +288,7 @@ TEST_F(Turn, APieceOfAnOpenGoalFliesAndTheGoalCountsAtOnce) {
 }
 
 TEST_F(Turn, TheLevelEndsWonWhenTheGoalsAreMetAndLostWhenTheMovesRunOut) {
-    Board won{
-        .cells = {"121", "212", "331"}, .properties = {{"Move", 5}, {"RedSquareTag", 2}}, .pieceTypes = {4}};
+    Board won{.cells = {"121", "212", "331"}, .properties = {{"Move", 5}, {"RedSquareTag", 2}}, .pieceTypes = {4}};
     PageRun* page = start(won);
     tapCell(page, tagOf(2, 0));
     run(120);
@@ -302,8 +296,7 @@ TEST_F(Turn, TheLevelEndsWonWhenTheGoalsAreMetAndLostWhenTheMovesRunOut) {
     EXPECT_FALSE(page->inputOpen);
     EXPECT_GE(played("goal.wav"), 1);
 
-    Board lost{
-        .cells = {"121", "212", "331"}, .properties = {{"Move", 1}, {"RedSquareTag", 9}}, .pieceTypes = {4}};
+    Board lost{.cells = {"121", "212", "331"}, .properties = {{"Move", 1}, {"RedSquareTag", 9}}, .pieceTypes = {4}};
     PageData::getInstance()->movesUsed = 0;  // a new level starts with no move used
     page = start(lost);
     tapCell(page, tagOf(2, 0));
@@ -335,8 +328,7 @@ namespace {
 // Input reopens 0.6 s into the last move's turn, before that turn's end-of-turn test: a tap in between
 // must not count a move beyond the limit.
 TEST_F(Turn, NoTapCountsOnceTheMovesAreUsedUp) {
-    Board board{.cells = {"1212", "2121", "3344"},
-                .properties = {{"Move", 1}, {"RedSquareTag", 2}, {"BludeSquareTag", 2}},
+    Board board{.cells = {"1212", "2121", "3344"}, .properties = {{"Move", 1}, {"RedSquareTag", 2}, {"BludeSquareTag", 2}},
                 .pieceTypes = {5}};
     PageRun* page = start(board);
     tapCell(page, tagOf(2, 0));

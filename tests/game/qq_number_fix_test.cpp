@@ -50,8 +50,7 @@ TEST(NumberFix, ARollLastsByTheJumpAndEndsOnTheTarget) {
         ASSERT_FALSE(roll.values.empty());
         EXPECT_EQ(roll.values.back(), c.to);
         for (std::size_t i = 1; i < roll.values.size(); ++i) {
-            EXPECT_TRUE(c.from < c.to ? roll.values[i] >= roll.values[i - 1]
-                                      : roll.values[i] <= roll.values[i - 1]);
+            EXPECT_TRUE(c.from < c.to ? roll.values[i] >= roll.values[i - 1] : roll.values[i] <= roll.values[i - 1]);
         }
     }
     engine::AutoreleasePool::current().drain();

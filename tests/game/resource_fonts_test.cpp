@@ -44,8 +44,7 @@ TEST_F(BuiltFontStyles, EveryStyleNamesABuiltBitmapFont) {
     for (const std::string& style : styles) {
         VVFontStyle parsed = vv_fontGetStyle(style);
         EXPECT_EQ(parsed.kind, VVFontStyle::Kind::BMFont) << style;
-        EXPECT_TRUE(engine::FileUtils::getInstance().isFileExist(parsed.fontFile))
-            << style << " → " << parsed.fontFile;
+        EXPECT_TRUE(engine::FileUtils::getInstance().isFileExist(parsed.fontFile)) << style << " → " << parsed.fontFile;
     }
 }
 
