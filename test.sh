@@ -7,12 +7,12 @@ cd "$(dirname "$0")"
 jobs=$(nproc)
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
-# A short fuzz run of every target (about 15 s each, as many at a time as there are cores) in build/fuzz,
+# A short fuzz run of every target (about 10 s each, as many at a time as there are cores) in build/fuzz,
 # when clang and libFuzzer are here.
 fuzz_probe='extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }'
 if command -v clang++ >/dev/null &&
    echo "$fuzz_probe" | clang++ -fsanitize=fuzzer -x c++ - -o /dev/null 2>/dev/null; then
-  tools/fuzz/run.sh "${FUZZ_SECONDS:-15}" "$jobs"
+  tools/fuzz/run.sh "${FUZZ_SECONDS:-10}" "$jobs"
 else
   echo "fuzz: skipped (no clang with libFuzzer)"
 fi

@@ -14,7 +14,7 @@ using engine::Vec2;
 namespace {
 
 constexpr float kDrop = 1000;
-const engine::Color3B kAmountColour(255, 255, 0);
+const engine::Color3B kAmountColour{255, 255, 0};
 
 // One step of the tiles' jiggle: product, seconds, scale x and y, times.
 struct Jiggle {

@@ -17,7 +17,7 @@ constexpr const char* kCountdownKey =
     "LifeShop\xB5\xB9\xBC\xC6\xCA\xB1"
     "fnt";
 constexpr float kPriceRight = 100;
-const engine::Color3B kPriceColour(255, 0, 125);
+const engine::Color3B kPriceColour{255, 0, 125};
 
 engine::FiniteTimeAction* on(engine::Node* target, engine::FiniteTimeAction* action) {
     return engine::TargetedAction::create(target, action);

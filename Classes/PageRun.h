@@ -167,6 +167,8 @@ public:
     void selecPropOne(int tag);
     void selecPropTwo(int tag);
     void selecPropThree(int tag);
+    // The end of a row or column sweep: the swept cells cleared as one turn, or the prop let go.
+    void endPropSweep();
     void selecPropFour(int tag);
     void selecPropFive(int tag);
     // The hammer's flight to the cleared cell (or, after a nut was knocked off, to the tapped cell).

@@ -275,15 +275,19 @@ void PageRun::selecPropTwo(int tag) {
                 if (engine::Node* thing = layer->getChildByTag(cell)) thing->setVisible(false);
             }
             if (!last) return;
-            propHit = false;
-            if (!clearedGroup.empty()) {
-                DrawGameInterface(clearedGroup);
-            } else {
-                inputOpen = true;
-                propInUse = false;
-                activeProp = 0;
-            }
+            endPropSweep();
         });
+    }
+}
+
+void PageRun::endPropSweep() {
+    propHit = false;
+    if (!clearedGroup.empty()) {
+        DrawGameInterface(clearedGroup);
+    } else {
+        inputOpen = true;
+        propInUse = false;
+        activeProp = 0;
     }
 }
 
@@ -329,14 +333,7 @@ void PageRun::selecPropThree(int tag) {
     vv_scheduleActionOnce(this, end, [this, keep](float) {
         keep->removeFromParent();
         PropLayerMoveUP();
-        propHit = false;
-        if (!clearedGroup.empty()) {
-            DrawGameInterface(clearedGroup);
-        } else {
-            inputOpen = true;
-            propInUse = false;
-            activeProp = 0;
-        }
+        endPropSweep();
     });
 }
 

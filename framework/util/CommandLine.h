@@ -22,7 +22,7 @@ struct OptionSpec {
 };
 
 struct ParsedOption {
-    std::string name;   // the spec's long name
+    std::string name;   // the option's long name, as given after "--"
     std::string value;  // empty for a flag
 };
 

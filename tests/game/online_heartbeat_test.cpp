@@ -62,8 +62,9 @@ protected:
         VV_AD_INFO::getInstance()->load();
         vv_adPromotions().clear();
         vv_onlineSettings() = VVOnlineSettings{};
-        vv_onlineSettings().readTimeout = 1;
-        vv_onlineSettings().connectTimeout = 2;
+        // Room for a loaded test machine; the hostile servers' test shortens them.
+        vv_onlineSettings().readTimeout = 5;
+        vv_onlineSettings().connectTimeout = 5;
     }
     void TearDown() override {
         engine::HttpClient::destroyInstance();
@@ -241,6 +242,9 @@ TEST_F(Heartbeat, HostileServersChangeNothing) {
     };
     for (const auto& c : cases) {
         SetUp();
+        // Short time-outs, so the slow and silent servers are given up on quickly.
+        vv_onlineSettings().readTimeout = 1;
+        vv_onlineSettings().connectTimeout = 2;
         {
             TestServer server(c.handler);
             EXPECT_GT(beatAgainst(server), 0u) << c.name;

@@ -2,7 +2,8 @@
 // store under "data". The first byte picks what the rest is: 'b' the block's bytes, saved as the game
 // saves them (vv_dataSave, Base64); any other byte: the stored text itself (any text, Base64 or not).
 // Exactly 988 decoded bytes must load as that block (read back the same but for the two padding bytes,
-// which the record does not keep); anything else must give a fresh game. Saving what was loaded and
+// which the record does not keep, and lives, life timer and sign-in count, which load into their ranges);
+// anything else must give a fresh game. Saving what was loaded and
 // loading it again must give the same block. The store lives in the process's temporary folder and is
 // only written at exit.
 #include <algorithm>
@@ -36,6 +37,10 @@ Block freshBlock() {
     return PageData::getInstance()->toStoredBlock();
 }
 
+bool inRange(std::int32_t value, std::int32_t most) {
+    return value >= 0 && value <= most;
+}
+
 // The bytes that the stored text decodes to.
 std::vector<char> decoded(const std::string& text) {
     std::vector<char> bytes(static_cast<std::size_t>(vv_base64_decode_len(text.c_str())));
@@ -63,12 +68,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(data[0] != 'b' || std::equal(bytes.begin(), bytes.end(), rest.begin(), rest.end()));
 
     PageData* record = PageData::getInstance();
+    bool economyInRange = true;  // lives, life timer and sign-in count out of range are brought into it
+    Block expected{};
+    if (bytes.size() == static_cast<std::size_t>(PageData::kStoredBlockSize)) {
+        std::copy(bytes.begin(), bytes.end(), expected.begin());
+        record->fromStoredBlock(expected);
+        economyInRange = inRange(record->lives, PageData::kMaxLives) &&
+                         inRange(record->lifeTimer, PageData::kSecondsPerLife) &&
+                         inRange(record->signCount, PageData::kSignInDays);
+    }
     record->load();
     const Block loaded = record->toStoredBlock();
     if (bytes.size() == static_cast<std::size_t>(PageData::kStoredBlockSize)) {
-        Block expected;
-        std::copy(bytes.begin(), bytes.end(), expected.begin());
-        check(loaded == kept(expected));
+        if (economyInRange) check(loaded == kept(expected));
+        check(inRange(record->lives, PageData::kMaxLives) &&
+              inRange(record->lifeTimer, PageData::kSecondsPerLife) &&
+              inRange(record->signCount, PageData::kSignInDays));
     } else {
         check(loaded == fresh);
     }
