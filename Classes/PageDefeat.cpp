@@ -1,8 +1,6 @@
 // The lost-level screen (PageDefeat.h).
 #include "Classes/PageDefeat.h"
 
-#include <algorithm>
-
 #include "Classes/LevelExit.h"
 #include "Classes/PageData.h"
 #include "Classes/PageScene.h"
@@ -122,8 +120,7 @@ engine::Node* PageDefeat::createDefedtFrame() {
 void PageDefeat::leaveLost(std::int32_t arrival) {
     playClick();
     PageData* data = PageData::getInstance();
-    // A level starts only with a life, so this never goes below 0 in play; a record that says 0 stays 0.
-    data->lives = std::max(0, data->lives - 1);
+    data->takeLife();  // within 0..5: a record that says 0 stays 0
     data->mapArrival = arrival;
     leaveLevel();
 }

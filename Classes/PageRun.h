@@ -292,9 +292,10 @@ public:
     // the first one counts. It brings up the defeat screen with the continuation armed (below).
     void defeat(const char* reason, const TagSet& stepPieces = {});
     // Pushes the defeat screen once the board is at rest (a later turn's fall and refill may still be
-    // under way; at most kDefeatScreenWait seconds), so the level it covers never stands still mid-fall.
+    // under way, a colour combination of many bombs for several seconds; at most kDefeatScreenWait seconds),
+    // so the level it covers never stands still mid-fall.
     void openDefeatScreen(const TagSet& stepPieces);
-    static constexpr float kDefeatScreenWait = 2.0f;
+    static constexpr float kDefeatScreenWait = 10.0f;
     // No piece falling and no turn step pending on the level screen or its piece layer.
     bool boardAtRest() const;
     // Pending defeats of the same turn (their delayed calls carry this action tag) are dropped once one

@@ -33,7 +33,7 @@ TEST(TilepopScreens, HelpListsEveryScreenAndAnUnknownOneIsRefused) {
     for (const std::string& name : screenNames()) EXPECT_THAT(help.out, testing::HasSubstr(name));
     GameRun unknown = runGame(dir, "--screen nosuch --headless");
     EXPECT_EQ(unknown.status, 2);
-    EXPECT_THAT(unknown.err, testing::HasSubstr("no screen called nosuch"));
+    EXPECT_THAT(unknown.err, testing::HasSubstr("unknown screen 'nosuch'"));
 }
 
 TEST(TilepopScreens, NamedScreensComeUpOffscreen) {

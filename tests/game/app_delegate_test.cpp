@@ -1,7 +1,7 @@
 // The game as an application (AppDelegate): its launch opens the main menu with its music, bound to the
 // record's sound switch; going to the background and back stops and starts the frame loop and changes
 // no game state; the desktop keys press the running screen's buttons; closing the window writes the
-// record; every screen logs its name when it is made; vv_callback hands the settings of vv.ini over.
+// record; every screen logs its name when it is made; vv_callback hands the shipped online settings over.
 #include <gmock/gmock.h>
 
 #include "Classes/AppDelegate.h"
@@ -127,8 +127,8 @@ TEST_F(Game, KeysPressTheScreensButtons) {
         {"offer", engine::Key::Escape, "PageTips", 5, 50},
         {"failure", engine::Key::Enter, "PageTips", 4, 50},
         {"failure", engine::Key::Escape, "PageTips", 4, 50},
-        {"help", engine::Key::Escape, "PageRun", 5, 50},
-        {"help", engine::Key::Enter, "PageRun", 5, 50},
+        {"help", engine::Key::Escape, "PageMap", 5, 50},
+        {"help", engine::Key::Enter, "PageMap", 5, 50},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.screen) + (c.key == engine::Key::Enter ? " Enter" : " Escape"));
@@ -171,6 +171,7 @@ TEST_F(Game, ClosingTheWindowWritesTheRecord) {
 // The game's settings reach the framework once: the title and store link from the shipped online
 // settings (online.conf), so sharing names the game and its store page.
 TEST_F(Game, TheShippedSettingsReachTheFramework) {
+    launch(1);  // the launch installs vv_callback; the first getter calls it
     boxes().clear();
     EXPECT_EQ(vv_get_app_name(), "tilepop");
     EXPECT_THAT(vv_get_app_url(), testing::HasSubstr("details?id="));

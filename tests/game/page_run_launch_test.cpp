@@ -1,9 +1,10 @@
 // Opening a level directly (the level tool and the tests): the guide of the opened level stays pending
-// (only the prop guides, which are not built, are marked as seen), a record without a current level
-// opens level 1, and an ended level goes on as in the game: a lost one pushes the defeat screen, a won
-// one leads through its popup's next button and the tips screen to the next level (the map step opens
-// the record's current level, which the button has raised).
+// for the game to show, a record without a current level opens level 1, and an ended level goes on as in
+// the game: a lost one pushes the defeat screen, a won one leads through its popup's next button and the
+// tips screen to the map, where the next level's booster selection opens and its start leads into it.
+#include "Classes/PageMap.h"
 #include "Classes/PageRunLaunch.h"
+#include "Classes/PageSelectProp.h"
 #include "board_file.h"
 #include "page_run_fixture.h"
 
@@ -61,6 +62,20 @@ TEST_F(Launch, AnEndedLevelGoesOnThroughTheGame) {
             EXPECT_EQ(PageData::getInstance()->currentLevel, 2);
             EXPECT_EQ(PageData::getInstance()->movesUsed, 0);
             ASSERT_TRUE(headless_->runUntil([] { return vv_sceneGetSceneStackString() == "PageTips"; }, 10));
+            // The map: the avatar jumps on to level 2 (2.5 s), whose booster selection opens; its start
+            // leads through the tips screen into level 2.
+            PageSelectProp* selection = nullptr;
+            ASSERT_TRUE(headless_->runUntil(
+                [&] {
+                    PageMap* map = page_run_test::runningPage<PageMap>();
+                    if (!map) return false;
+                    for (engine::Node* child : map->getChildren()) {
+                        if ((selection = dynamic_cast<PageSelectProp*>(child))) return true;
+                    }
+                    return false;
+                },
+                300));
+            selection->start();
             ASSERT_TRUE(headless_->runUntil([&] { return running() && running() != first.get(); }, 120));
             EXPECT_EQ(running()->levelData.fileName, std::string("tiled/TiledMap2.tmx"));
         } else {

@@ -3,16 +3,20 @@
 // real tap. One table holds the rows: where a row starts, what the player does, the screens that follow
 // (scene stacks, bottom first, in the order they come) and the record afterwards: lives, diamonds and
 // the sound switch read back from the real store, afterTips and mapArrival (which the store does not
-// keep) from the running record. The level map is not built: its step opens the current level.
+// keep) from the running record; a row that returns to the map for the same level also finds its booster
+// selection open over the map.
 // Also the continue for each defeat reason, and bad input: too few diamonds for the continue, a record
 // with no lives left.
+#include <algorithm>
 #include <functional>
 #include <optional>
 
 #include "Classes/PageDefeat.h"
 #include "Classes/PageHelp.h"
 #include "Classes/PageMain.h"
+#include "Classes/PageMap.h"
 #include "Classes/PagePaused.h"
+#include "Classes/PageSelectProp.h"
 #include "Classes/PageTips.h"
 #include "Classes/ScreenButtons.h"
 #include "board_file.h"
@@ -49,6 +53,7 @@ public:
         LevelScreen::SetUp();
         vv_setNewestSceneForMenu(nullptr);
         VVPlayer::getInstance()->setSoundEnableFunc([] { return PageData::getInstance()->soundOn != 0; });
+        PageData::getInstance()->currentLevel = 1;  // the fixture levels stand in for level 1 on the map
     }
     void TearDown() override {
         VVPlayer::getInstance()->setSoundEnableFunc(nullptr);
@@ -106,6 +111,18 @@ public:
             frames))
             << "wanted " << stack << ", have " << vv_sceneGetSceneStackString();
     }
+    // The booster selection open over the running map (the map's replay arrival puts it up after 0.5 s).
+    bool untilSelection() {
+        return headless_->runUntil(
+            [] {
+                PageMap* map = page_run_test::runningPage<PageMap>();
+                if (!map) return false;
+                return std::ranges::any_of(map->getChildren(), [](engine::Node* child) {
+                    return dynamic_cast<PageSelectProp*>(child) != nullptr;
+                });
+            },
+            120);
+    }
     // The stored fields read back from the store, with the transient ones of the running record.
     Record record() {
         run(1);  // a save asked for is written on the next tick
@@ -142,13 +159,14 @@ TEST_F(ScreenChain, EveryRowLeadsToItsScreensAndWritesTheRecord) {
         std::vector<std::string> act;  // the buttons pressed, in order
         std::vector<std::string> screens;
         Record after;
+        bool selection = false;  // the booster selection opens over the map
     };
     const Row rows[] = {
         {"main menu",
          "play",
          [](ScreenChain& t) { t.show(PageMain::createScene()); },
          {"p1-03.png1"},
-         {"PageTips", "PageRun"},
+         {"PageTips", "PageMap"},
          {.afterTips = 1}},
         {"tips (booster selection's start)",
          "after 0.8 s",
@@ -172,13 +190,14 @@ TEST_F(ScreenChain, EveryRowLeadsToItsScreensAndWritesTheRecord) {
          "restart",
          [](ScreenChain& t) { t.pause(); },
          {"p12-04.png1"},
-         {"PageTips", "PageRun"},
-         {.afterTips = 1, .mapArrival = 1}},
+         {"PageTips", "PageMap"},
+         {.afterTips = 2, .mapArrival = -1},
+         true},
         {"pause",
          "quit",
          [](ScreenChain& t) { t.pause(); },
          {"p12-05.png1"},
-         {"PageTips", "PageRun"},
+         {"PageTips", "PageMap"},
          {.afterTips = 1}},
         {"pause",
          "sound off",
@@ -208,26 +227,28 @@ TEST_F(ScreenChain, EveryRowLeadsToItsScreensAndWritesTheRecord) {
          "free retry",
          [](ScreenChain& t) { t.lose(); },
          {"p15-01.png1"},
-         {"PageTips", "PageRun"},
-         {.afterTips = 1, .mapArrival = 1}},
+         {"PageTips", "PageMap"},
+         {.afterTips = 2, .mapArrival = -1},
+         true},
         {"defeat", "give up", [](ScreenChain& t) { t.lose(); }, {"p15-03.png1"}, {"PageRun,PageDefeat"}, {}},
         {"failure panel",
          "close",
          [](ScreenChain& t) { t.failurePanel(); },
          {"p2-01.png1"},
-         {"PageTips", "PageRun"},
+         {"PageTips", "PageMap"},
          {.lives = 4, .afterTips = 1, .mapArrival = -1}},
         {"failure panel",
          "replay",
          [](ScreenChain& t) { t.failurePanel(); },
          {"p16-04.png1"},
-         {"PageTips", "PageRun"},
-         {.lives = 4, .afterTips = 1, .mapArrival = 1}},
+         {"PageTips", "PageMap"},
+         {.lives = 4, .afterTips = 2, .mapArrival = -1},
+         true},
         {"help",
          "back",
          [](ScreenChain& t) { t.show(PageHelp::createScene()); },
          {"p19-02.png1"},
-         {"PageRun"},
+         {"PageMap"},
          {}},
     };
     for (const Row& row : rows) {
@@ -237,6 +258,7 @@ TEST_F(ScreenChain, EveryRowLeadsToItsScreensAndWritesTheRecord) {
         row.reach(*this);
         for (const std::string& image : row.act) press(image);
         for (const std::string& stack : row.screens) untilStack(stack, 900);
+        if (row.selection) EXPECT_TRUE(untilSelection()) << "the booster selection over the map";
         const Record got = record();
         EXPECT_EQ(got.lives, row.after.lives);
         EXPECT_EQ(got.diamonds, row.after.diamonds);

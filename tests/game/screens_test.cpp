@@ -1,9 +1,14 @@
 // The screens' own details: the main menu's buttons, title and privacy button; the tips screen's picture
 // and its 0.8 s; the pause screen's sound switch, which the audio player follows; labels on the three
 // states of a button (QQ::Menu); the level ribbon; the snapshot behind the pause and defeat screens, in
-// real pixels; the online doors, which say in the log what they would open.
+// real pixels; the share and more-apps buttons, which reach the platform's services.
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
+#include "../engine/scoped_environment.h"
+#include "../engine/temp_directory.h"
+#include "Classes/GameSettings.h"
 #include "Classes/PageMain.h"
 #include "Classes/PagePaused.h"
 #include "Classes/PageScene.h"
@@ -11,6 +16,7 @@
 #include "Classes/QQMenu.h"
 #include "Classes/ScreenButtons.h"
 #include "Classes/ScreenHelpers.h"
+#include "Classes/vvos/AppIdentity.h"
 #include "Classes/vvos/Snapshot.h"
 #include "Classes/vvos/VVMenuAndroidPrivacyPolicy.h"
 #include "board_file.h"
@@ -23,6 +29,7 @@
 namespace {
 
 using page_run_test::audio;
+using page_run_test::boxes;
 using page_run_test::played;
 
 class Screens : public page_run_test::LevelScreen {
@@ -78,15 +85,35 @@ TEST_F(Screens, MainMenuHasItsPulsingButtonsTitleAndPrivacyButton) {
     EXPECT_NEAR(title->getScaleY(), 1.25f, 0.01f);
 }
 
-TEST_F(Screens, OnlineDoorsSayWhatTheyWouldOpen) {
+// The main menu's share and more-apps buttons reach the platform's services: the screen as shown is
+// saved as a JPEG in the pictures folder and the box says so with the share text of the shipped
+// settings; the more-apps link is only opened after a confirmation, which a headless run cannot give.
+TEST_F(Screens, ShareSavesTheScreenAndMoreAppsAsksFirst) {
+    TempDirectory pictures;
+    const ScopedEnvironment picturesDir("XDG_PICTURES_DIR", pictures.path().string());
+    vv_setGameCallback(vv_callback);  // as the game's start does
+    auto renderer = engine::SdlRenderer::createOffscreen(720, 1280);
+    ASSERT_NE(renderer, nullptr);
+    engine::Director* director = engine::Director::getInstance();
+    engine::attachRendererToView(*director->getView(), *renderer);
+    director->setRenderer(renderer.get());
     show(PageMain::createScene(), 2);
+    boxes().clear();
     testing::internal::CaptureStderr();
     ASSERT_TRUE(play::pressButton(*headless_, "p1-04.png1"));
     ASSERT_TRUE(play::pressButton(*headless_, "p1-05.png1"));
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_THAT(log,
-                testing::HasSubstr("share: a screenshot with \"Check out Tile Pop on Google Play! https://"));
-    EXPECT_THAT(log, testing::HasSubstr("more apps:"));
+    director->setRenderer(nullptr);
+    std::vector<std::filesystem::path> saved;
+    for (const auto& entry : std::filesystem::directory_iterator(pictures.path()))
+        saved.push_back(entry.path());
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].extension(), ".jpg");
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_THAT(boxes()[0], testing::StartsWith("Check out tilepop on Google Play! "
+                                                "https://play.google.com/store/apps/details?id="));
+    EXPECT_THAT(boxes()[0], testing::EndsWith("The screenshot is saved as " + saved[0].string()));
+    EXPECT_THAT(log, testing::HasSubstr("(headless run): nothing opened"));
     EXPECT_EQ(played("botton.wav"), 2);
     EXPECT_EQ(running(), "PageMain");
 }
@@ -95,7 +122,7 @@ TEST_F(Screens, TipsShowARandomPictureFor08Seconds) {
     struct Case {
         int afterTips;
         const char* next;
-    } cases[] = {{1, "PageRun"}, {2, "PageRun"}, {0, "PageTips"}, {7, "PageTips"}};
+    } cases[] = {{1, "PageMap"}, {2, "PageRun"}, {0, "PageTips"}, {7, "PageTips"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.afterTips);
         SetUp();
