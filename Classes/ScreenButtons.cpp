@@ -18,6 +18,11 @@ VVMenu* findFirst(engine::Node* node, const std::function<bool(const VVMenu&)>& 
     return nullptr;
 }
 
+void collectPressable(engine::Node* node, std::vector<VVMenu*>& found) {
+    if (auto* button = dynamic_cast<VVMenu*>(node); button && isPressable(button)) found.push_back(button);
+    for (engine::Node* child : node->getChildren()) collectPressable(child, found);
+}
+
 }  // namespace
 
 VVMenu* findButton(engine::Node* root, const std::string& imageName) {
@@ -26,6 +31,12 @@ VVMenu* findButton(engine::Node* root, const std::string& imageName) {
 
 VVMenu* findButton(engine::Node* root, int tag) {
     return findFirst(root, [tag](const VVMenu& button) { return button.getTag() == tag; });
+}
+
+std::vector<VVMenu*> pressableButtons(engine::Node* root) {
+    std::vector<VVMenu*> found;
+    if (root) collectPressable(root, found);
+    return found;
 }
 
 bool isPressable(const VVMenu* button) {

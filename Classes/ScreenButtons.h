@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class Node;
@@ -15,6 +16,9 @@ class VVMenu;
 // png1 name such as "p12-03.png1"), or with that tag, that a player could press now; null when none.
 VVMenu* findButton(engine::Node* root, const std::string& imageName);
 VVMenu* findButton(engine::Node* root, int tag);
+// Every button under root (root included) a player could press now, in the order they are drawn (the
+// last one on top).
+std::vector<VVMenu*> pressableButtons(engine::Node* root);
 // True when the button is on stage, it and every parent shown, and it and its item enabled.
 bool isPressable(const VVMenu* button);
 // A press as a tap gives one: the pressed look, the release and the button's callback (which fires

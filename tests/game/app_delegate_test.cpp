@@ -4,12 +4,18 @@
 // record; every screen logs its name when it is made; vv_callback hands the shipped online settings over.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "Classes/AppDelegate.h"
 #include "Classes/DesktopKeys.h"
 #include "Classes/PageDefeat.h"
+#include "Classes/PageGoldShop.h"
 #include "Classes/PageHelp.h"
 #include "Classes/PageMain.h"
+#include "Classes/PageMap.h"
 #include "Classes/PageScene.h"
+#include "Classes/PageSelectProp.h"
 #include "Classes/vvos/AppIdentity.h"
 #include "Classes/vvos/Sharing.h"
 #include "board_file.h"
@@ -166,6 +172,70 @@ TEST_F(Game, ClosingTheWindowWritesTheRecord) {
     ASSERT_EQ(vv_dataLoad("data", bytes.data(), PageData::kStoredBlockSize), PageData::kStoredBlockSize);
     EXPECT_EQ(bytes[16], 33);  // diamonds, little-endian at offset 16
     EXPECT_EQ(PageData::getInstance()->savePending, 0);
+}
+
+// The keys on the map reach the popup on top: Escape closes the shop opened over the booster
+// selection (not the selection under it), then the selection, then goes home; Enter starts the level.
+TEST_F(Game, KeysOnTheMapReachThePopupOnTop) {
+    const auto selectionOpen = [] {
+        auto* map = pageOf<PageMap>(vv_sceneGetRunning());
+        return map && std::ranges::any_of(map->getChildren(), [](const engine::Node* child) {
+                   return dynamic_cast<const PageSelectProp*>(child) != nullptr;
+               });
+    };
+    const std::function<bool(const engine::Node*)> holdsGoldShop = [&](const engine::Node* node) {
+        // A closed shop takes its panel away (no children left).
+        return (dynamic_cast<const PageGoldShop*>(node) && !node->getChildren().empty()) ||
+               std::ranges::any_of(node->getChildren(), holdsGoldShop);
+    };
+    const auto goldShopOpen = [&] { return holdsGoldShop(vv_sceneGetRunning()); };
+    struct Case {
+        const char* name;
+        std::vector<engine::Key> keys;
+        const char* stack;
+        bool selection, shop;
+    } cases[] = {
+        {"Escape: the shop closes", {engine::Key::Escape}, "PageMap", true, false},
+        {"Escape twice: the selection closes",
+         {engine::Key::Escape, engine::Key::Escape},
+         "PageMap",
+         false,
+         false},
+        {"Escape three times: home",
+         {engine::Key::Escape, engine::Key::Escape, engine::Key::Escape},
+         "PageMain",
+         false,
+         false},
+        {"Enter under the shop: nothing", {engine::Key::Enter}, "PageMap", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        launch(2, &PageMap::createScene);
+        ASSERT_TRUE(play::pressButton(*headless_, "p21-05.png1"));  // level 1, the only one open
+        run(90);
+        ASSERT_TRUE(selectionOpen());
+        ASSERT_TRUE(play::pressButton(*headless_, "p3-01.png1"));  // the top bar's gold
+        run(90);
+        ASSERT_TRUE(goldShopOpen());
+        for (engine::Key key : c.keys) {
+            headless_->pressKey(key);
+            run(90);
+        }
+        EXPECT_EQ(vv_sceneGetSceneStackString(), c.stack);
+        if (std::string(c.stack) == "PageMap") {
+            EXPECT_EQ(selectionOpen(), c.selection);
+            EXPECT_EQ(goldShopOpen(), c.shop);
+        }
+        TearDown();
+    }
+    // With only the selection up, Enter starts the level through the tips screen.
+    SetUp();
+    launch(2, &PageMap::createScene);
+    ASSERT_TRUE(play::pressButton(*headless_, "p21-05.png1"));
+    run(90);
+    headless_->pressKey(engine::Key::Enter);
+    untilRunning("PageRun", 120);
 }
 
 // The game's settings reach the framework once: the title and store link from the shipped online
