@@ -2,6 +2,7 @@
 #include "Autoplay.h"
 
 #include "Classes/PageRun.h"
+#include "Classes/ScreenButtons.h"
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
@@ -14,6 +15,7 @@ namespace desktop {
 namespace {
 
 constexpr int kTouchId = 1;  // the mouse is touch 0
+constexpr const char* kGuideOk = "p25-09.png1";
 
 // The level screen of the running scene, or null.
 PageRun* runningLevel() {
@@ -46,8 +48,15 @@ void Autoplay::step(float dt) {
     }
     sinceTap_ += dt;
     PageRun* page = runningLevel();
-    if (!page || !page->inputOpen || sinceTap_ < kTapInterval) return;
-    const std::optional<int> tag = bot_->choose(*page);
+    if (!page || sinceTap_ < kTapInterval) return;
+    // An explaining guide waits for its OK; a board guide takes only its own group.
+    if (pressButton(findButton(page, kGuideOk))) {
+        sinceTap_ = 0;
+        return;
+    }
+    if (!page->inputOpen) return;
+    const std::optional<int> tag =
+        page->guideTargets.empty() ? bot_->choose(*page) : std::optional<int>(page->guideTargets.front());
     if (!tag) return;
     sinceTap_ = 0;
     touching_ = true;

@@ -1,7 +1,8 @@
 // Autoplay: the desktop game plays its level screens by itself (--autoplay), for demos and for runs that
 // need taps without a player, such as the sound check under SDL's disk audio driver. Whenever the
 // running level screen takes a tap, the bot of tools/play (largest group first) picks a cell and a touch
-// goes down there and comes up on the next frame, through the same dispatcher as the mouse. At most one
+// goes down there and comes up on the next frame, through the same dispatcher as the mouse; a tutorial
+// guide is followed (its OK pressed, its group tapped) as a player would. At most one
 // tap every kTapInterval seconds, so a tap that a guide or a popup refuses is not repeated every frame.
 // Depends on PageRun, the play bot and the director. Engine thread only.
 #pragma once
