@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <functional>
 
+#include "Classes/MapNavigation.h"
+#include "Classes/PageBuy.h"
 #include "Classes/PageData.h"
 #include "Classes/PageHelp.h"
 #include "Classes/PageMain.h"
+#include "Classes/PageMap.h"
 #include "Classes/PageRun.h"
 #include "Classes/PageScene.h"
 #include "Classes/PageTips.h"
@@ -43,11 +46,39 @@ void everyFrameUntil(std::function<bool()> step) {
         &owner, 0, false, kStepKey);
 }
 
+// The level map with the named panel over it: the current level's booster selection, or one of the
+// top bar's shops.
+VVScene* mapWith(const std::string& name) {
+    VVScene* scene = PageMap::createScene();
+    auto* map = pageOf<PageMap>(scene);
+    if (!map) return scene;
+    if (name == "boosters") {
+        PageData::getInstance()->afterTips = 2;  // as a level tap sets it
+        openLevelFromMap(map);
+        return scene;
+    }
+    PageBuy* bar = nullptr;
+    for (engine::Node* child : map->getChildren()) {
+        if (auto* found = dynamic_cast<PageBuy*>(child)) bar = found;
+    }
+    if (!bar) return scene;
+    if (name == "goldshop") PageBuy::openGoldShop(bar);
+    if (name == "lifeshop") PageBuy::openLivesShop(bar);
+    if (name == "signin") PageBuy::openSignIn(bar);
+    return scene;
+}
+
+bool onMap(const std::string& name) {
+    return name == "map" || name == "boosters" || name == "goldshop" || name == "lifeshop" ||
+           name == "signin";
+}
+
 }  // namespace
 
 const std::vector<std::string>& screenNames() {
-    static const std::vector<std::string> names = {"main",        "tips",        "pause",   "defeat-move",
-                                                   "defeat-time", "defeat-bomb", "failure", "help"};
+    static const std::vector<std::string> names = {
+        "main", "tips", "pause",    "defeat-move", "defeat-time", "defeat-bomb", "failure",
+        "help", "map",  "boosters", "goldshop",    "lifeshop",    "signin"};
     return names;
 }
 
@@ -59,10 +90,11 @@ VVScene* createNamedScreen(const std::string& name) {
     if (name == "main") return PageMain::createScene();
     if (name == "tips") return PageTips::createScene();
     if (name == "help") return PageHelp::createScene();
-    if (!screenNeedsLevel(name) || std::ranges::find(screenNames(), name) == screenNames().end())
-        return nullptr;
     PageData* data = PageData::getInstance();
     data->currentLevel = std::clamp(data->currentLevel, 1, PageData::kLevelCount);
+    if (onMap(name)) return mapWith(name);
+    if (!screenNeedsLevel(name) || std::ranges::find(screenNames(), name) == screenNames().end())
+        return nullptr;
     VVScene* level = PageRun::createScene();
     PageRun* page = pageOf<PageRun>(level);
     if (!page || page->levelRefused) return level;

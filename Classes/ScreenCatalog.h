@@ -1,8 +1,10 @@
 // The screens `tilepop --screen NAME` opens directly on the player's record, for designers and for
 // screenshots: main, tips, help, and those that come over a level: pause (the level's pause button is
 // pressed), defeat-move, defeat-time, defeat-bomb (the level loses for that reason) and failure (then
-// gives up). The level is the record's current level (level 1 when it names none); the screen comes
-// up once the level takes taps. The tips screen goes on where the record's afterTips says.
+// gives up), and those on the level map: map, boosters (the current level's booster selection),
+// goldshop, lifeshop and signin (the top bar's panels). The level is the record's current level (level
+// 1 when it names none); a screen over a level comes up once the level takes taps. The tips screen goes
+// on where the record's afterTips says.
 // Depends on the screens and PageRun. Engine thread only.
 #pragma once
 

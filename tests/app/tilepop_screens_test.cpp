@@ -40,7 +40,10 @@ TEST(TilepopScreens, NamedScreensComeUpOffscreen) {
     struct Case {
         const char* screen;
         std::vector<const char*> scenes;  // logged in this order
-    } cases[] = {{"main", {"PageMain"}}, {"failure", {"PageRun", "PageDefeat"}}};
+    } cases[] = {{"main", {"PageMain"}},
+                 {"failure", {"PageRun", "PageDefeat"}},
+                 {"boosters", {"PageMap"}},
+                 {"signin", {"PageMap"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
         TempDirectory dir;
