@@ -41,6 +41,7 @@ protected:
         audio().calls.clear();
     }
     void TearDown() override {
+        engine::Director::getInstance()->setRenderer(nullptr);  // a test's renderer is gone by now
         VVPlayer::getInstance()->setSoundEnableFunc(nullptr);
         engine::Director::getInstance()->popToRootScene();
         if (headless_) headless_->runFrames(1);
@@ -51,6 +52,15 @@ protected:
         stage(frames);
     }
     std::string running() const { return dynamic_cast<VVScene*>(vv_sceneGetRunning())->getSceneName(); }
+    // An offscreen renderer of 720 x 1280 the director draws through from now on (null when none).
+    static std::unique_ptr<engine::SdlRenderer> drawOffscreen() {
+        auto renderer = engine::SdlRenderer::createOffscreen(720, 1280);
+        if (!renderer) return nullptr;
+        engine::Director* director = engine::Director::getInstance();
+        engine::attachRendererToView(*director->getView(), *renderer);
+        director->setRenderer(renderer.get());
+        return renderer;
+    }
 };
 
 TEST_F(Screens, MainMenuHasItsPulsingButtonsTitleAndPrivacyButton) {
@@ -92,11 +102,9 @@ TEST_F(Screens, ShareSavesTheScreenAndMoreAppsAsksFirst) {
     TempDirectory pictures;
     const ScopedEnvironment picturesDir("XDG_PICTURES_DIR", pictures.path().string());
     vv_setGameCallback(vv_callback);  // as the game's start does
-    auto renderer = engine::SdlRenderer::createOffscreen(720, 1280);
+    const auto renderer = drawOffscreen();
     ASSERT_NE(renderer, nullptr);
     engine::Director* director = engine::Director::getInstance();
-    engine::attachRendererToView(*director->getView(), *renderer);
-    director->setRenderer(renderer.get());
     show(PageMain::createScene(), 2);
     boxes().clear();
     testing::internal::CaptureStderr();
@@ -229,11 +237,9 @@ TEST_F(Screens, LevelRibbonNumbersShrinkWithTheirDigits) {
 // Real pixels: the snapshot is what the screen shows, whole or halved; behind the pause panel it fills
 // the visible width.
 TEST_F(Screens, SnapshotIsTheScreenAsShown) {
-    auto renderer = engine::SdlRenderer::createOffscreen(720, 1280);
+    const auto renderer = drawOffscreen();
     ASSERT_NE(renderer, nullptr);
     engine::Director* director = engine::Director::getInstance();
-    engine::attachRendererToView(*director->getView(), *renderer);
-    director->setRenderer(renderer.get());
     show(PageMain::createScene(), 2);
     const engine::Image frame = engine::captureFrame(*renderer);
     const engine::Image whole = vv_snapShootImage(false);
