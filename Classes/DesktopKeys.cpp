@@ -1,10 +1,15 @@
 // The desktop's keys on the game's screens (DesktopKeys.h).
 #include "Classes/DesktopKeys.h"
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
+#include "Classes/PageData.h"
+#include "Classes/PageMap.h"
+#include "Classes/PageScene.h"
 #include "Classes/ScreenButtons.h"
+#include "framework/scene/VVScrollView.h"
 #include "framework/vv.h"
 
 namespace {
@@ -30,7 +35,7 @@ const std::vector<ScreenKeys>& screenKeys() {
         {"PageDefeat", {"p2-01.png1", "p15-01.png1"}, {"p16-04.png1", "p15-04.png1"}},
         {"PageHelp", {"p19-02.png1"}, {"p19-02.png1"}},
         // the booster purchase, the lives shop, the booster selection or a shop; else home. Enter: buy the
-        // boosters, start the level
+        // boosters, start the level; else the current level's button (below)
         {"PageMap", {"p5-01.png1", "p15-01.png1", "p2-01.png1", "p21-01.png1"}, {"p5-03.png1", "p2-08.png1"}},
     };
     return keys;
@@ -39,17 +44,26 @@ const std::vector<ScreenKeys>& screenKeys() {
 // A popup's full-screen touch blocker: the buttons drawn under it take no tap, so they take no key.
 constexpr std::string_view kPopupBlocker = "p1-01.png1";
 
-// The topmost button made from that picture that no popup covers, or null.
-VVMenu* uncoveredButton(const std::vector<VVMenu*>& drawn, std::string_view name) {
+// The topmost button that no popup covers and that wanted accepts, or null.
+VVMenu* uncoveredButton(const std::vector<VVMenu*>& drawn, const std::function<bool(const VVMenu&)>& wanted) {
     VVMenu* found = nullptr;
     for (VVMenu* button : drawn) {
         if (button->getName() == kPopupBlocker) {
             found = nullptr;
-        } else if (button->getName() == name) {
+        } else if (wanted(*button)) {
             found = button;
         }
     }
     return found;
+}
+
+// The map's button of the record's current level (where the avatar stands), or null.
+const VVMenu* currentLevelButton(VVScene* scene) {
+    auto* map = pageOf<PageMap>(scene);
+    if (!map || !map->scrollView) return nullptr;
+    const engine::Node* button =
+        map->scrollView->getContainer()->getChildByTag(PageData::getInstance()->currentLevel);
+    return dynamic_cast<const VVMenu*>(button);
 }
 
 }  // namespace
@@ -61,9 +75,14 @@ bool pressKeyOnScreen(engine::Key key) {
         if (screen.scene != scene->getSceneName()) continue;
         const std::vector<VVMenu*> drawn = pressableButtons(scene);
         for (const char* name : key == engine::Key::Escape ? screen.escape : screen.enter) {
-            if (pressButton(uncoveredButton(drawn, name))) return true;
+            const auto named = [name](const VVMenu& button) { return button.getName() == name; };
+            if (pressButton(uncoveredButton(drawn, named))) return true;
         }
-        return false;
+        // On the map with no popup up, Enter opens the current level.
+        if (key != engine::Key::Enter || screen.scene != "PageMap") return false;
+        const VVMenu* current = currentLevelButton(scene);
+        return current &&
+               pressButton(uncoveredButton(drawn, [current](const VVMenu& b) { return &b == current; }));
     }
     return false;
 }

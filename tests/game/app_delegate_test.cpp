@@ -175,7 +175,7 @@ TEST_F(Game, ClosingTheWindowWritesTheRecord) {
 }
 
 // The keys on the map reach the popup on top: Escape closes the shop opened over the booster
-// selection (not the selection under it), then the selection, then goes home; Enter starts the level.
+// selection (not the selection under it), then the selection, then goes home; Enter opens the current level and starts it.
 TEST_F(Game, KeysOnTheMapReachThePopupOnTop) {
     const auto selectionOpen = [] {
         auto* map = pageOf<PageMap>(vv_sceneGetRunning());
@@ -229,13 +229,18 @@ TEST_F(Game, KeysOnTheMapReachThePopupOnTop) {
         }
         TearDown();
     }
-    // With only the selection up, Enter starts the level through the tips screen.
+    // The keyboard alone: Enter opens the current level's selection, Enter again starts the level
+    // through the tips screen.
     SetUp();
+    PageData::getInstance()->levelOpen.fill(1);
+    PageData::getInstance()->currentLevel = 3;
     launch(2, &PageMap::createScene);
-    ASSERT_TRUE(play::pressButton(*headless_, "p21-05.png1"));
+    headless_->pressKey(engine::Key::Enter);
     run(90);
+    EXPECT_TRUE(selectionOpen());
     headless_->pressKey(engine::Key::Enter);
     untilRunning("PageRun", 120);
+    EXPECT_EQ(PageData::getInstance()->currentLevel, 3);
 }
 
 // The game's settings reach the framework once: the title and store link from the shipped online
