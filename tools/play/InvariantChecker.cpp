@@ -66,8 +66,8 @@ void checkAtRest(const PageRun& page, const engine::Node* sprite, const char* na
 
 // What each kind of thing on the board must be: piece codes 1-30, covers bubbles and locks, a lock
 // over a piece, step counters and cue marks on ordinary pieces only, nut walls carrying as many nuts as
-// their count says, and the toy count matching the toys in their cells, give or take those flying to
-// their goal.
+// their count says (a nut on its way down not counted), and the toy count matching the toys in their cells,
+// give or take those flying to their goal.
 void checkThings(const PageRun& page, const BoardSnapshot& board, std::vector<std::string>& out) {
     int toysInCells = 0, toysLeaving = 0;
     for (const engine::Node* child : page.pieceLayer->getChildren()) {
@@ -91,8 +91,11 @@ void checkThings(const PageRun& page, const BoardSnapshot& board, std::vector<st
             const auto hits = page.nutWallHits.find(tag);
             const int nuts = hits == page.nutWallHits.end() ? 0 : hits->second;
             int carried = 0;
-            for (int nut = 1; nut <= PageRun::kNutPictures; ++nut)
-                carried += child->getChildByTag(nut) != nullptr;
+            // A nut knocked off falls a moment later (the hammer's after 1.5 s, past the turn's end).
+            for (int nut = 1; nut <= PageRun::kNutPictures; ++nut) {
+                const engine::Node* picture = child->getChildByTag(nut);
+                carried += picture && picture->getNumberOfRunningActions() == 0;
+            }
             if (nuts < 0 || carried > nuts) {
                 out.push_back("the nut wall in " + cellName(tag) + " counts " + std::to_string(nuts) +
                               " nuts and carries " + std::to_string(carried));
@@ -142,8 +145,9 @@ std::vector<std::string> InvariantChecker::checkBoard(const PageRun& page) {
     return out;
 }
 
-void InvariantChecker::beforeTurn(const PageRun& page) {
+void InvariantChecker::beforeTurn(const PageRun& page, const std::optional<TapRecord>& step) {
     goalsBefore_ = page.remainingGoals.goals;
+    props_.before(page, step);
 }
 
 std::vector<std::string> InvariantChecker::afterTurn(const PageRun& page, PlayHarness::Settled settled,
@@ -168,6 +172,7 @@ std::vector<std::string> InvariantChecker::afterTurn(const PageRun& page, PlayHa
         }
     }
     for (std::string& problem : checkBoard(page)) found.push_back(std::move(problem));
+    props_.after(page, settled, found);
     for (std::string& problem : found) problem = "turn " + std::to_string(turn) + ": " + problem;
     return found;
 }

@@ -5,21 +5,28 @@
 // with no action of its own to take it away.
 // Turn rules: no goal quantity rises; the turn reopens input or ends the level; a level with no moves or
 // time left has ended by the end of that turn.
+// Prop rules (PropInvariants.h): an armed prop keeps its cover and input open, stocks never fall below 0
+// and are taken exactly once per use, diamonds change only by a purchase.
+// A turn is one step of the player: a tap on a cell or a press of a prop's button.
 // Violations are readable sentences. Depends on PageRun and the harness's settle result.
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tools/play/PlayHarness.h"
+#include "tools/play/PropInvariants.h"
+#include "tools/play/TapRecording.h"
 
 namespace play {
 
 class InvariantChecker {
 public:
-    // Remembers the goal quantities before a turn.
-    void beforeTurn(const PageRun& page);
+    // Remembers the goal quantities and the props' state before a turn, and the step about to be played
+    // when it is known (without it, the prop rules that need the step are not checked).
+    void beforeTurn(const PageRun& page, const std::optional<TapRecord>& step = std::nullopt);
     // The violations of the turn just settled (numbered turn, from 1), the board rules included.
     std::vector<std::string> afterTurn(const PageRun& page, PlayHarness::Settled settled, int turn);
     // The board rules alone.
@@ -27,6 +34,7 @@ public:
 
 private:
     std::map<int, int> goalsBefore_;
+    PropInvariants props_;
 };
 
 }  // namespace play
