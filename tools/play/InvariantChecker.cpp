@@ -121,25 +121,34 @@ void checkThings(const PageRun& page, const BoardSnapshot& board, std::vector<st
     }
 }
 
-}  // namespace
-
-std::vector<std::string> InvariantChecker::checkBoard(const PageRun& page) {
-    std::vector<std::string> out;
-    const BoardSnapshot board = BoardSnapshot::read(page);
-    checkLayer(page, page.cellLayer, "cell", board, out);
-    checkLayer(page, page.pieceLayer, "piece", board, out);
-    checkLayer(page, page.coverLayer, "cover", board, out);
+// The first empty cell of each column that has no blocker above it: a cell the refill should have filled.
+std::set<int> gapsOf(const BoardSnapshot& board) {
+    std::set<int> gaps;
     for (int column = 0; column < board.width; ++column) {
         for (int row = 0; row < board.height; ++row) {
             const int tag = PageRun::ColandRowChangeTag(row, column);
             const CellState& cell = board.at(tag);
             if (cell.hole) continue;
             if (!cell.piece) {
-                out.push_back(cellName(tag) + " is empty with no blocker above it");
+                gaps.insert(tag);
                 break;
             }
             if (cellcode::isBlocker(cell.piece) || cell.cover == cellcode::kLock) break;
         }
+    }
+    return gaps;
+}
+
+}  // namespace
+
+std::vector<std::string> InvariantChecker::checkBoard(const PageRun& page, const std::set<int>& gapsLeft) {
+    std::vector<std::string> out;
+    const BoardSnapshot board = BoardSnapshot::read(page);
+    checkLayer(page, page.cellLayer, "cell", board, out);
+    checkLayer(page, page.pieceLayer, "piece", board, out);
+    checkLayer(page, page.coverLayer, "cover", board, out);
+    for (int tag : gapsOf(board)) {
+        if (!gapsLeft.contains(tag)) out.push_back(cellName(tag) + " is empty with no blocker above it");
     }
     checkThings(page, board, out);
     return out;
@@ -147,6 +156,8 @@ std::vector<std::string> InvariantChecker::checkBoard(const PageRun& page) {
 
 void InvariantChecker::beforeTurn(const PageRun& page, const std::optional<TapRecord>& step) {
     goalsBefore_ = page.remainingGoals.goals;
+    gapsBefore_ = gapsOf(BoardSnapshot::read(page));
+    scoreBefore_ = PageData::getInstance()->score;
     props_.before(page, step);
 }
 
@@ -171,7 +182,10 @@ std::vector<std::string> InvariantChecker::afterTurn(const PageRun& page, PlayHa
                             " to " + std::to_string(quantity));
         }
     }
-    for (std::string& problem : checkBoard(page)) found.push_back(std::move(problem));
+    // A step that cleared nothing (no points: a prop armed, the palette opened) ran no refill either.
+    const bool cleared = PageData::getInstance()->score != scoreBefore_;
+    for (std::string& problem : checkBoard(page, cleared ? std::set<int>{} : gapsBefore_))
+        found.push_back(std::move(problem));
     props_.after(page, settled, found);
     for (std::string& problem : found) problem = "turn " + std::to_string(turn) + ": " + problem;
     return found;

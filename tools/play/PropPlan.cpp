@@ -176,20 +176,24 @@ std::optional<PropChoice> bestPaint(const PageRun& page, const BoardSnapshot& bo
                 const int size = static_cast<int>(joined.size());
                 const int gain =
                     std::min(size, left) - std::min(reach.largest[static_cast<std::size_t>(colour)], left);
-                if (size >= kPaintJoins && gain >= kPaintGains && (!best || gain > best->worth))
-                    best = PropChoice{kPaint, tag, colour, gain};
+                const int worth = std::min(size, left);
+                if (size >= kPaintJoins && gain >= kPaintGains && (!best || worth > best->worth))
+                    best = PropChoice{kPaint, tag, colour, worth};
             }
         }
     }
     return best;
 }
 
-// The prop is in stock, or its buy button shows and the record has its price.
-bool canHave(const PageRun& page, int prop) {
-    if (findButton(page, Button::Use, prop)) return true;
+// How a prop can be had now: 2 in stock, 1 for diamonds (its buy button shows and the record has its
+// price), 0 not at all.
+int availability(const PageRun& page, int prop) {
+    if (findButton(page, Button::Use, prop)) return 2;
     const PageData* data = PageData::getInstance();
     return findButton(page, Button::Buy, prop) &&
-           data->diamonds >= data->propPrice[static_cast<std::size_t>(prop - 1)];
+                   data->diamonds >= data->propPrice[static_cast<std::size_t>(prop - 1)]
+               ? 1
+               : 0;
 }
 
 }  // namespace
@@ -201,12 +205,18 @@ std::optional<PropChoice> chooseProp(const PageRun& page, const std::vector<Move
     std::optional<PropChoice> candidates[] = {hammerTarget(page, board, reach), bestSweep(page, board, true),
                                               bestSweep(page, board, false), bestMagnet(page, board),
                                               bestPaint(page, board, reach)};
-    const int needs[] = {1, atLeast(kSweepPays), atLeast(kSweepPays), atLeast(kMagnetPays), kPaintGains};
+    const int needs[] = {1, atLeast(kSweepPays), atLeast(kSweepPays), atLeast(kMagnetPays), kPaintJoins};
     std::optional<PropChoice> best;
+    int bestAvailability = 0;
     for (std::size_t i = 0; i < std::size(candidates); ++i) {
         const std::optional<PropChoice>& candidate = candidates[i];
-        if (!candidate || candidate->worth < needs[i] || !canHave(page, candidate->prop)) continue;
-        if (!best || candidate->worth > best->worth) best = candidate;
+        if (!candidate || candidate->worth < needs[i]) continue;
+        const int available = availability(page, candidate->prop);
+        if (available > bestAvailability ||
+            (available == bestAvailability && available && candidate->worth > best->worth)) {
+            best = candidate;
+            bestAvailability = available;
+        }
     }
     return best;
 }

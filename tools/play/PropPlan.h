@@ -10,11 +10,11 @@
 //   paint        repainting a piece joins groups of a goal colour into one of kPaintJoins or more that
 //                takes at least kPaintGains more than that colour's largest group now (worth: the gain).
 // The magnet and the sweeps must also be worth at least the best group tap, which costs a move but no
-// stock. Of the props that pay and can be had, the one worth most; ties go to the lower prop number, then
-// to the lower cell tag. What each prop takes follows the level screen's cell rule for areas: a lock
-// instead of its piece, a nut wall once its nuts are gone, never a toy; step-limit pieces count toward
-// no goal.
-// Depends on Bot (legal moves, goal units), PlayHarness (the buttons shown), PageRun and PageData.
+// stock. Of the props that pay, one in stock before one to buy, then the one worth most; ties go to the
+// lower prop number, then to the lower cell tag. What each prop takes follows the level screen's cell rule
+// for areas: a lock instead of its piece, a nut wall once its nuts are gone, never a toy; step-limit pieces
+// count toward no goal. Depends on Bot (legal moves, goal units), PlayHarness (the buttons shown), PageRun
+// and PageData.
 #pragma once
 
 #include <optional>
@@ -35,7 +35,7 @@ struct PropChoice {
     int worth = 0;
 };
 
-inline constexpr int kMagnetPays = 4, kSweepPays = 3, kHammerFinishes = 3, kPaintJoins = 5, kPaintGains = 3;
+inline constexpr int kMagnetPays = 4, kSweepPays = 3, kHammerFinishes = 3, kPaintJoins = 5, kPaintGains = 2;
 
 // The prop worth playing now, or nullopt when none pays or none of those that pay can be had. moves are
 // the board's legal taps (legalMoves).
