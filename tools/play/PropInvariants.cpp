@@ -94,7 +94,7 @@ void PropInvariants::checkStocks(const State& now, std::vector<std::string>& out
         if (uses == 1 && is == was) {
             out.push_back(name + " was used and its stock was not taken" + change);
         } else if (is < was - uses) {
-            out.push_back(name + "'s stock was taken " + std::to_string(was - is) + " times in " +
+            out.push_back(name + "'s stock fell by " + std::to_string(was - is) + " in " +
                           (uses ? "one use" : "a step that did not use it") + change);
         } else {
             out.push_back(name + "'s stock rose with no purchase" + change);
