@@ -3,7 +3,8 @@
 // the buttons and cells a player taps, keeps every invariant and replays to the same game. The checker
 // finds each fault planted in a prop's step (a stock taken twice, or while disarming, or not at all; a
 // stock below 0; diamonds changed with no purchase; an armed prop without its cover or with input
-// closed; the bar out of step with the stock), and finds nothing in the same steps left alone.
+// closed; the bar out of step with the stock), and finds nothing in the same steps left alone. A replayed
+// press of a button that is not shown is a violation.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -135,6 +136,15 @@ TEST(PropsBot, PlaysEachPropOnTheBoardMadeForItAndReplaysExactly) {
         EXPECT_EQ(again.jsonLine(), played.jsonLine());
         EXPECT_EQ(again.finalBoard, played.finalBoard);
     }
+}
+
+// A recorded press of a button the screen does not show ends the replay with a violation: here the use
+// button of a game whose record has no prop unlocked.
+TEST(PropsBot, AReplayedPressOfAButtonNotShownIsAViolation) {
+    const play::GameSpec spec{play::LevelSource::path(play_test::kFixed), 3, play::Strategy::Greedy, 5};
+    const play::GameResult replayed = play::replayGame(*harness, {spec, {{1000, 3, Button::Use}}});
+    EXPECT_EQ(replayed.violations, std::vector<std::string>{"turn 1: the use button of prop 3 is not shown"});
+    EXPECT_EQ(replayed.turns, 0);
 }
 
 // The other strategies never see the bar: their record has no prop unlocked.

@@ -54,10 +54,22 @@ void noteNoLegalTap(GameResult& result) {
                                 ": the board has no legal tap while input is open");
 }
 
+// A pressed button, for messages.
 std::string describe(const TapRecord& step) {
-    static const char* const kButtons[] = {"", "use", "buy", "sale", "paint"};
-    return std::string("the ") + kButtons[static_cast<int>(step.button)] + " button " +
-           std::to_string(step.tag);
+    const std::string value = std::to_string(step.tag);
+    switch (step.button) {
+        case Button::Use:
+            return "the use button of prop " + value;
+        case Button::Buy:
+            return "the buy button of prop " + value;
+        case Button::Sale:
+            return "the sale button of prop " + value + "'s shop";
+        case Button::Paint:
+            return "the palette's colour " + value;
+        case Button::None:
+            break;
+    }
+    return "cell " + value;
 }
 
 // The stock each prop had taken in a step, and a sale.
