@@ -127,11 +127,10 @@ std::optional<PropChoice> hammerTarget(const PageRun& page, const BoardSnapshot&
             const int tag = PageRun::ColandRowChangeTag(row, column);
             const CellState& cell = board.at(tag);
             if (!tappable(cell)) continue;
-            const auto touching = reach.touching.find(tag);
-            auto touchedBy = [&](int colour) {
-                return touching != reach.touching.end() &&
-                       (colour == 0 ? !touching->second.empty() : touching->second.contains(colour));
-            };
+            const auto entry = reach.touching.find(tag);
+            const std::set<int>* beside = entry == reach.touching.end() ? nullptr : &entry->second;
+            const bool touched = beside && !beside->empty();
+            auto touchedBy = [beside](int colour) { return beside && beside->contains(colour); };
             bool pays = false;
             if (cell.cover == kLock) {
                 pays = openGoal(page, kLock) > 0 && !touchedBy(cell.piece);
@@ -140,7 +139,7 @@ std::optional<PropChoice> hammerTarget(const PageRun& page, const BoardSnapshot&
                 pays =
                     !cell.stepCounter && !reach.groupOf.contains(tag) && left > 0 && left <= kHammerFinishes;
             } else if (cell.piece == kWood || cell.piece == kIce || cell.piece == kNutWall) {
-                pays = openGoal(page, cell.piece) > 0 && !touchedBy(0);
+                pays = openGoal(page, cell.piece) > 0 && !touched;
             } else if (isWall(cell.piece)) {
                 pays = openGoal(page, cell.piece) > 0 && !touchedBy(cell.piece - kWallOffset);
             }
