@@ -103,8 +103,8 @@ void PropInvariants::checkStocks(const State& now, std::vector<std::string>& out
 }
 
 void PropInvariants::checkArming(const PageRun& page, const State& now, std::vector<std::string>& out) const {
-    if (!step_ || page.outcome != PageRun::Outcome::Playing) return;
-    const int k = step_->tag;
+    const int k = step_ ? step_->tag : 0;
+    if (k < 1 || k > PageRun::kPropCount || page.outcome != PageRun::Outcome::Playing) return;
     if (step_->button == Button::Use) {
         const bool arms =
             !before_.armed && before_.inputOpen && before_.stock[static_cast<std::size_t>(k - 1)] > 0;
