@@ -1,9 +1,10 @@
 // Destinations of the level map (MapNavigation.h).
 #include "Classes/MapNavigation.h"
 
-#include "Classes/PageData.h"
+#include "Classes/PageHelp.h"
+#include "Classes/PageMain.h"
 #include "Classes/PageMap.h"
-#include "Classes/PageRunLaunch.h"
+#include "Classes/PageTips.h"
 #include "Classes/PageSelectProp.h"
 #include "Classes/vvos/MoreApps.h"
 #include "Classes/vvos/Sharing.h"
@@ -15,14 +16,12 @@ void openLevelFromMap(PageMap* map) {
 }
 
 void openLevelAfterSelection() {
-    PageData* data = PageData::getInstance();
-    __VVLOG(__FILE__, __LINE__)
-    ("PageSelectProp: level %d: no tips screen (PageTips) yet; the level opens", data->currentLevel);
-    if (VVScene* level = PageRunLaunch::openCurrentLevel("")) vv_sceneReplace(level, true);
+    // afterTips is 2 (set by the map): the tips screen goes on to the level.
+    vv_sceneReplace(PageTips::createScene(), true);
 }
 
 void openMenuFromMap() {
-    __VVLOG(__FILE__, __LINE__)("PageMap: home: the main menu (PageMain) is not in the game yet");
+    vv_sceneReplace(PageMain::createScene(), true);
 }
 
 void shareFromMap() {
@@ -34,5 +33,5 @@ void showMoreAppsFromMap() {
 }
 
 void openHelpFromMap() {
-    __VVLOG(__FILE__, __LINE__)("PageMap: help: the help screen (PageHelp) is not in the game yet");
+    vv_sceneReplace(PageHelp::createScene(), true);
 }

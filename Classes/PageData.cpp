@@ -124,6 +124,11 @@ void PageData::save() {
                                                               0, 0, false, kSaveKey);
 }
 
+void PageData::saveNow() {
+    if (savePending) engine::Director::getInstance()->getScheduler()->unschedule(kSaveKey, this);
+    writeStoredBlock();
+}
+
 void PageData::writeStoredBlock() {
     StoredBlock block = toStoredBlock();
     vv_dataSave(kStoreKey, block.data(), kStoredBlockSize);

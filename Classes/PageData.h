@@ -21,8 +21,9 @@ public:
     static PageData* getInstance();
     // Asks for the stored block to be written on the next scheduler tick.
     void save();
-    // Writes the stored block at once (the game is quitting; no tick is coming).
-    void saveNow() { writeStoredBlock(); }
+    // Writes the stored block at once, and with it a save asked for before: for the end of the program
+    // (the window closing), after which no tick comes.
+    void saveNow();
     // Fresh-game values for the stored block and backScene; nothing is saved.
     void reset();
     // Reads the stored block from the store; anything but exactly 988 bytes resets to a fresh game. Lives,

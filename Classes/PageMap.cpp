@@ -10,6 +10,7 @@
 #include "Classes/MapNavigation.h"
 #include "Classes/PageBuy.h"
 #include "Classes/PageData.h"
+#include "Classes/PageScene.h"
 #include "Classes/QQMenu.h"
 #include "engine/action/Actions.h"
 #include "engine/director/Director.h"
@@ -41,17 +42,7 @@ int mapLevel(int level) {
 }  // namespace
 
 VVScene* PageMap::createScene() {
-    vv_checkVersion(3, 406);
-    VVScene* scene = VVScene::create();
-    if (!scene) return nullptr;
-    scene->setSceneName("PageMap");
-    scene->setCloneCallback(&PageMap::createScene);
-    auto* page = new PageMap;
-    page->setContentSize(engine::Director::getInstance()->getWinSize());
-    scene->addChild(page);
-    page->init();
-    page->autorelease();
-    return scene;
+    return createPageScene<PageMap>("PageMap", &PageMap::createScene);
 }
 
 bool PageMap::init() {

@@ -7,34 +7,23 @@
 
 #include "Classes/PageBuy.h"
 #include "Classes/vvos/AdScheduler.h"
+#include "Classes/PagePaused.h"
+#include "Classes/PageScene.h"
 #include "engine/action/Actions.h"
 #include "engine/director/Director.h"
 #include "framework/vv.h"
 
 VVScene* PageRun::createScene() {
-    VVScene* scene = createSceneFor("");
-    if (scene) scene->setCloneCallback(&PageRun::createScene);
-    return scene;
+    return createSceneFor("", &PageRun::createScene);
 }
 
 VVScene* PageRun::createSceneWithFile(const std::string& levelFile) {
-    VVScene* scene = createSceneFor(levelFile);
-    if (scene) scene->setCloneCallback([levelFile] { return createSceneWithFile(levelFile); });
-    return scene;
+    return createSceneFor(levelFile, [levelFile] { return createSceneWithFile(levelFile); });
 }
 
-VVScene* PageRun::createSceneFor(const std::string& levelFile) {
-    vv_checkVersion(3, 406);
-    VVScene* scene = VVScene::create();
-    if (!scene) return nullptr;
-    scene->setSceneName("PageRun");
-    auto* page = new PageRun;
-    page->levelFile = levelFile;
-    page->setContentSize(engine::Director::getInstance()->getWinSize());
-    scene->addChild(page);
-    page->init();
-    page->autorelease();
-    return scene;
+VVScene* PageRun::createSceneFor(const std::string& levelFile, VVScene::CloneCallback clone) {
+    return createPageScene<PageRun>("PageRun", std::move(clone),
+                                    [&levelFile](PageRun& page) { page.levelFile = levelFile; });
 }
 
 VVScene* PageRun::getVVScene() const {
@@ -73,8 +62,9 @@ bool PageRun::init() {
     hudLayer->addChild(PageBuy::createOnLevelScreen(), kTopBarZ);
     hudLayer->addChild(VVSprite::create("p1-01.png1"), 0, 0);
     visitionMoveAndScore();
-    // The pause screen is not part of the game yet: the button is there and pushes nothing.
-    hudLayer->addChild(VVMenu::createWithImage("p6-02.png1", "", ""), 1, 1);
+    VVMenu* pause = VVMenu::createWithImage("p6-02.png1", "", "");
+    pause->setMenuCallback([](VVMenu*) { vv_scenePush(PagePaused::createScene()); });
+    hudLayer->addChild(pause, 1, 1);
 
     const engine::Size mapSize = levelData.getMapSize();
     const engine::Size boardSize = mapSize * static_cast<float>(kCellSize);

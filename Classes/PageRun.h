@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -287,8 +288,23 @@ public:
     void JudgingVictoryOrDefeat();
     // The victory start: latch, clock off, HUD buttons disabled, banner, the bonus 2.0 s later, save.
     void startVictory();
-    // A defeat for reason ("Move", "Time" or "Bomb"); the first one of a level counts.
-    void defeat(const char* reason);
+    // A defeat for reason ("Move", "Time" or "Bomb"; stepPieces: the countdown pieces that went off):
+    // the first one counts. It brings up the defeat screen with the continuation armed (below).
+    void defeat(const char* reason, const TagSet& stepPieces = {});
+    // Pushes the defeat screen once the board is at rest (a later turn's fall and refill may still be
+    // under way, a colour combination of many bombs for several seconds; at most kDefeatScreenWait seconds),
+    // so the level it covers never stands still mid-fall.
+    void openDefeatScreen(const TagSet& stepPieces);
+    static constexpr float kDefeatScreenWait = 10.0f;
+    // No piece falling and no turn step pending on the level screen or its piece layer.
+    bool boardAtRest() const;
+    // Pending defeats of the same turn (their delayed calls carry this action tag) are dropped once one
+    // has counted.
+    static constexpr int kPendingDefeatTag = 0x5DEF;
+    // The paid continue: armed on the level screen as the defeat screen is pushed, it plays only when
+    // that screen is popped after a continue was bought (the covered level stands still until then):
+    // "+5" moves, "+15" seconds or "+5" flying to each countdown piece of stepPieces, then input opens.
+    void armContinuation(const TagSet& stepPieces);
     // The bonus-time banner.
     void VictoryParticle();
     // Schedules the bonus waves that turn the moves or seconds left into bombs.
@@ -312,6 +328,9 @@ public:
     void ClickPropGuide(int tag);
     static constexpr int kGuideDimTag = 6142;     // the dimming of a guide, in the piece layer
     static constexpr int kGuideFingerTag = 6143;  // the finger of a board guide, in the piece layer
+    // An explaining guide's picture and OK button, in the board layer above the cover layer: above
+    // every piece and cover the guide lifts.
+    static constexpr int kGuideTopTag = 6144;
     // The board guide of guideTargets: the board dimmed, the target pieces lifted above it, the picture
     // and a finger on the first target. A target cell without a piece: not shown, the guide marked done.
     void createModeGuide(const char* picture);
@@ -423,7 +442,9 @@ protected:
 private:
     // A guide's dimming over the board (alpha of black), in the piece layer with kGuideDimTag, appearing.
     engine::LayerColor* createGuideDimming(std::uint8_t alpha);
-    static VVScene* createSceneFor(const std::string& levelFile);
+    // The node of kGuideTopTag over the dimming, the same size, place and entrance.
+    engine::Node* createGuideTop(const engine::Node* dim);
+    static VVScene* createSceneFor(const std::string& levelFile, std::function<VVScene*()> clone);
     // The level file's path, for messages.
     const char* levelPath() const { return levelFile.empty() ? levelData.fileName : levelFile.c_str(); }
     // The picture name pattern filled with value, in nameBuffer.

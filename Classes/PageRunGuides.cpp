@@ -2,7 +2,8 @@
 // the board is dimmed except for the cells to tap, a picture explains and a pulsing finger or arrow
 // points. Board guides (levels 1-5, 31, 93) leave only their target cells open to a tap (the guide gate
 // of the tap ends them); explaining guides (levels 7, 9, 15, 16, 23, 52, 75 and level 1's goal guide)
-// block the board until their OK button is pressed, which then brings the pre-level bombs.
+// block the board until their OK button is pressed, which then brings the pre-level bombs. Their picture
+// and OK button sit above the cover layer, over every piece and cover the guide lifts.
 // Hooks: the end of the goal presentation, the end of every clear (levels 2-4: the bomb guide), and the
 // end of level 1's first goal flight.
 //
@@ -87,6 +88,18 @@ engine::LayerColor* PageRun::createGuideDimming(std::uint8_t alpha) {
     return dim;
 }
 
+engine::Node* PageRun::createGuideTop(const engine::Node* dim) {
+    engine::Node* top = engine::Node::create();
+    top->setContentSize(dim->getContentSize());
+    top->setIgnoreAnchorPointForPosition(false);
+    top->setAnchorPoint(dim->getAnchorPoint());
+    top->setPosition(dim->getPosition());
+    boardLayer->addChild(top, coverLayer->getLocalZOrder() + 1, kGuideTopTag);
+    top->setVisible(false);
+    top->runAction(engine::Sequence::create(engine::ScaleTo::create(0.01f, 1.06f), engine::Show::create()));
+    return top;
+}
+
 void PageRun::createModeGuide(const char* picture) {
     const int level = PageData::getInstance()->currentLevel;
     engine::LayerColor* dim = createGuideDimming(kBoardDim);
@@ -123,14 +136,15 @@ void PageRun::createGoalGuide(const char* picture, engine::Vec2 point) {
     for (const ExplainingGuide& g : kExplainingGuides) {
         if (g.level == level) guide = &g;
     }
+    engine::Node* top = createGuideTop(dim);
     VVSprite* shown = createBulletinGuide(picture, {vv_dsWidth() / 2, vv_dsHeight() / 2});
     const float height = shown->getContentSize().height;
     if (guide) shown->setPositionY(shown->getPositionY() + guide->pictureLift * height);
-    dim->addChild(shown, 1);
+    top->addChild(shown, 1);
 
     VVMenu* ok = VVMenu::createWithImage("p25-09.png1", "", "");
     ok->setPosition(shown->getPosition() - engine::Vec2(0, height / 2));
-    dim->addChild(ok, 2);
+    top->addChild(ok, 2);
     if (guide && guide->pulsingOk) ok->runAction(pulse(1.15f, 0.8f, 0.5f));
     ok->setMenuCallback([this](VVMenu*) { closeGoalGuide(); });
 
@@ -196,6 +210,7 @@ void PageRun::closeGoalGuide() {
     if (guideArrow) guideArrow->removeFromParent();
     guideArrow = nullptr;
     pieceLayer->removeChildByTag(kGuideDimTag);
+    boardLayer->removeChildByTag(kGuideTopTag);
     guideTargets.clear();
 }
 

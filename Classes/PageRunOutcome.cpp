@@ -3,10 +3,10 @@
 // step-limit counter run out while step-limit pieces are on the board). A win starts the victory
 // sequence (PageRunVictory.cpp); a loss records its reason in the player record.
 //
-// The defeat screen with its paid continue is not in the game yet: a defeat sets the reason and the
-// outcome and leaves the level screen as it is, input closed. The first defeat of a level counts (when
-// the moves and the step-limit pieces run out in the same turn, the moves defeat comes first, 0.5 s
-// against 1.0 s), and a defeat arriving after the victory has started is dropped. A toy level whose
+// A defeat sets the reason and the outcome, closes input and brings up the defeat screen with the paid
+// continue armed (PageRunDefeat.cpp). The first defeat of a turn counts (when the moves and the
+// step-limit pieces run out in the same turn, the moves defeat comes first, 0.5 s against 1.0 s, and the
+// other is dropped), and a defeat arriving after the victory has started is dropped. A toy level whose
 // moves are used up waits for the toys still flying to their goal: each one's arrival tests again.
 // A time level whose goals are met only when the clock has reached its limit is lost: the clock stops
 // looking once it has passed the limit, so the test itself starts the time defeat there.
@@ -73,7 +73,9 @@ void PageRun::JudgingVictoryOrDefeat() {
         if (!pieces.empty()) {
             inputOpen = false;
             explodeStepPieces(*this, pieces);
-            vv_scheduleActionOnce(this, kStepDefeatAfter, [this](float) { defeat("Bomb"); });
+            vv_scheduleActionOnce(this, kStepDefeatAfter, [this, pieces](float) {
+                defeat("Bomb", pieces);
+            })->setTag(kPendingDefeatTag);
         }
     }
     if (levelData.mode == "Move") {
@@ -81,24 +83,29 @@ void PageRun::JudgingVictoryOrDefeat() {
             startVictory();
         } else if (data->movesUsed >= levelData.moveLimit && !complete && toysFlying == 0) {
             inputOpen = false;
-            vv_scheduleActionOnce(this, kMovesDefeatAfter, [this](float) { defeat("Move"); });
+            vv_scheduleActionOnce(this, kMovesDefeatAfter, [this](float) {
+                defeat("Move");
+            })->setTag(kPendingDefeatTag);
         }
     } else if (complete) {
         if (data->secondsUsed < levelData.timeLimit) {
             startVictory();
         } else if (outcome == Outcome::Playing) {
             inputOpen = false;
-            vv_scheduleActionOnce(this, kTimeDefeatAfter, [this](float) { defeat("Time"); });
+            vv_scheduleActionOnce(this, kTimeDefeatAfter, [this](float) {
+                defeat("Time");
+            })->setTag(kPendingDefeatTag);
         }
     }
 }
 
-void PageRun::defeat(const char* reason) {
+void PageRun::defeat(const char* reason, const TagSet& stepPieces) {
     if (outcome != Outcome::Playing) return;
-    // The defeat screen and its continue are not in the game yet: the level stays as it is, closed.
     PageData::getInstance()->defeatReason = reason;
     outcome = Outcome::Lost;
     inputOpen = false;
+    stopAllActionsByTag(kPendingDefeatTag);
+    openDefeatScreen(stepPieces);
 }
 
 void PageRun::startVictory() {

@@ -6,10 +6,9 @@
 // into the player record and leave.
 //
 // Input reopens with the popup; its full-screen see-through button swallows every touch, so only the
-// popup's own buttons take taps. The tips screen that follows a leaving button is not in the game yet:
-// the button sets outcome Left and the scene stays as it is, for its holder to act on. A leaving button
-// acts once; later presses do nothing. Share sends a screenshot (vv_shareScreen); more-apps opens the maker's
-// other apps (vv_adShowMoreApps).
+// popup's own buttons take taps. A leaving button sets outcome Left and replaces the level with the tips
+// screen, which leads on to the map; it acts once, later presses do nothing. Share and more apps open
+// the online services and leave the popup open.
 // Depends on PageData, the clearing routine's plain removal, the refill and the framework. Engine
 // thread only.
 #include <algorithm>
@@ -23,6 +22,8 @@
 #include "Classes/PageRun.h"
 #include "Classes/vvos/MoreApps.h"
 #include "Classes/vvos/Sharing.h"
+#include "Classes/PageTips.h"
+#include "Classes/ScreenHelpers.h"
 #include "engine/action/Actions.h"
 #include "framework/vv.h"
 
@@ -52,10 +53,6 @@ constexpr const char* kScoreKey =
 constexpr const char* kDiamondKey =
     "PageVictory\xD7\xEA\xCA\xAF\xCE\xBB\xD6\xC3"
     "fnt";
-
-void playSound(const char* file) {
-    VVPlayer::getInstance()->playEffect(("music/" + std::string(file)).c_str());
-}
 
 struct Breath {
     float x, y, seconds;
@@ -287,17 +284,7 @@ void PageRun::Victory() {
     place(toMap, "p2-01.png1", 0, engine::Node::INVALID_TAG);
 
     const int level = data->currentLevel;
-    VVSprite* plate = VVSprite::create("p2-03.png1");
-    VVLabel* number = VVLabel::createWithINI("fnt64", std::to_string(level), engine::TextHAlignment::Center);
-    number->setPosition(plate->getContentSize().width / 2, plate->getContentSize().height / 2);
-    plate->addChild(number);
-    number->modifyByINI(kLevelNumberKey);
-    if (level >= 100) {
-        number->setScale(0.7f);
-    } else if (level >= 11) {
-        number->setScale(0.8f);
-    }
-    place(plate, "p2-03.png1", 0, engine::Node::INVALID_TAG);
+    place(createLevelPlate(level, kLevelNumberKey), "p2-03.png1", 0, engine::Node::INVALID_TAG);
     place(VVSprite::create("p2-09.png1"), "p2-09.png1", 0, kStarTrayTag);
 
     const int stars = starCount();
@@ -346,12 +333,12 @@ void PageRun::Victory() {
     } buttons[] = {
         {"p14-03.png1", kShareTag, breathing(kLongBreath, 2, true),
          [](VVMenu*) {
-             playSound("botton.wav");
+             playClick();
              vv_shareScreen();
          }},
         {"p14-04.png1", kMoreAppsTag, breathing(kLongBreath, 2, false),
          [](VVMenu*) {
-             playSound("botton.wav");
+             playClick();
              vv_adShowMoreApps();
          }},
         {"p14-05.png1", kReplayTag, breathing(kShortBreath, 1, true),
@@ -378,7 +365,7 @@ void PageRun::Victory() {
 
 void PageRun::leaveVictory(Leave how) {
     if (outcome != Outcome::Won) return;
-    playSound("botton.wav");
+    playClick();
     PageData* data = PageData::getInstance();
     const int level = data->currentLevel;
     if (level >= 1 && level <= PageData::kLevelCount) {
@@ -399,7 +386,7 @@ void PageRun::leaveVictory(Leave how) {
         data->mapArrival =
             data->currentLevel == PageData::kLevelCount + 1 ? data->arriveEnd : data->arriveNext;
     }
-    // The tips screen is not in the game yet: the scene stays, and its holder acts on the outcome.
     inputOpen = false;
     outcome = Outcome::Left;
+    vv_sceneReplace(PageTips::createScene(), true);
 }

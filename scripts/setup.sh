@@ -19,6 +19,8 @@ packages=(
   fonts-dejavu-core fonts-wqy-microhei
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb xauth openssl
+  # checking the game in a real window: mouse and keys from the command line
+  xdotool
   # test data: zstd-compressed tile maps
   zstd
   # asset pipeline: vector art, sounds

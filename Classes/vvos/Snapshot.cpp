@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/render/FrameCapture.h"
+#include "engine/render/Texture2D.h"
+#include "framework/vv.h"
 
 namespace {
 
@@ -36,4 +38,19 @@ engine::Image halve(const engine::Image& source) {
 engine::Image vv_snapShootImage(bool half, bool) {
     engine::Image frame = engine::captureFrame();
     return half ? halve(frame) : frame;
+}
+
+engine::Texture2D* vv_snapShootTexture(bool half, bool unused) {
+    const engine::Image image = vv_snapShootImage(half, unused);
+    return image.empty() ? nullptr : engine::Texture2D::create(image);
+}
+
+VVSprite* vv_snapShootSprite(bool half) {
+    engine::Texture2D* texture = vv_snapShootTexture(half);
+    if (!texture) return nullptr;
+    auto* sprite = new VVSprite;
+    sprite->initWithTexture(texture);
+    sprite->autorelease();
+    sprite->setScale(vv_vsWidth() / texture->getContentSize().width);
+    return sprite;
 }

@@ -1,4 +1,4 @@
-// Screen snapshots for sharing: the frame the director shows now as an RGBA image, at full or half
+// Screen snapshots for sharing and for the pause and defeat screens' backgrounds: the frame the director shows now as an RGBA image, at full or half
 // size, and an image written as a JPEG file (quality 90, baseline). Depends on the engine's frame
 // capture (the director's renderer and running scene) and libjpeg. Engine thread only, between frames.
 #pragma once
@@ -7,10 +7,20 @@
 
 #include "engine/render/Image.h"
 
+namespace engine {
+class Texture2D;
+}  // namespace engine
+class VVSprite;
+
 // The current frame, first row at the top, straight alpha; with half set, w / 2 x h / 2 pixels (an odd
 // last row or column is dropped), each channel the rounded mean of a 2 x 2 block. The second flag has no
 // effect. Empty when there is no frame to capture (no renderer or no running scene).
 engine::Image vv_snapShootImage(bool half, bool unused = false);
+// A texture of vv_snapShootImage (autoreleased), or null when there is no frame.
+engine::Texture2D* vv_snapShootTexture(bool half, bool unused = false);
+// A sprite of that texture scaled to the visible width (the pause and defeat screens show it behind
+// their panels); null when there is no frame.
+VVSprite* vv_snapShootSprite(bool half);
 
 // Writes the image's colours (alpha dropped) as a JPEG file at path (as the operating system takes it),
 // replacing the file atomically. False, with a logged line, for an empty image or when the file cannot

@@ -10,20 +10,19 @@ namespace desktop {
 bool handleBoardKey(const engine::KeyPress& press) {
     PageRun* page = boardpointer::runningLevelScreen();
     if (!page) return false;
-    using engine::Key;
     switch (press.key) {
-        case Key::Up:
-        case Key::Down:
-        case Key::Left:
-        case Key::Right:
+        case engine::WindowKey::Up:
+        case engine::WindowKey::Down:
+        case engine::WindowKey::Left:
+        case engine::WindowKey::Right:
             if (press.down) {
-                const int columns = press.key == Key::Left ? -1 : press.key == Key::Right ? 1 : 0;
-                const int rows = press.key == Key::Up ? -1 : press.key == Key::Down ? 1 : 0;
+                const int columns = press.key == engine::WindowKey::Left ? -1 : press.key == engine::WindowKey::Right ? 1 : 0;
+                const int rows = press.key == engine::WindowKey::Up ? -1 : press.key == engine::WindowKey::Down ? 1 : 0;
                 boardpointer::moveCursor(*page, columns, rows);
             }
             return true;
-        case Key::Enter:
-        case Key::Space:
+        case engine::WindowKey::Enter:
+        case engine::WindowKey::Space:
             if (boardpointer::cursorCell(*page) < 0) return false;
             if (press.repeat) return true;
             if (press.down) {

@@ -1,9 +1,11 @@
 // The game's command line; see GameOptions.h.
 #include "GameOptions.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "Classes/PageData.h"
+#include "Classes/ScreenCatalog.h"
 #include "Classes/vvos/desktop/DesktopPlatform.h"
 #include "framework/util/CommandLine.h"
 
@@ -12,12 +14,18 @@ namespace desktop {
 namespace {
 
 void printHelp() {
-    std::puts(
+    std::string screens;
+    for (const std::string& name : screenNames()) screens += (screens.empty() ? "" : ", ") + name;
+    std::printf(
         "Usage: tilepop [OPTION]...\n"
         "Tap-to-clear puzzle game: tap a group of two or more same-coloured pieces to clear it.\n"
         "\n"
         "Options:\n"
-        "  -l, --level=N          play level N (1-150); without it, the game opens on the level map\n"
+        "  -l, --level=N          open level N (1-150) directly; without it the game starts at the main menu\n"
+        "      --screen=NAME      open one screen directly on the player's record (over its current level,\n"
+        "                         or level N with --level, for the screens that come over a level); NAME is\n"
+        "                         one of: %s\n"
+        "      --autoplay         the game taps the largest group by itself whenever the board takes a tap\n"
         "  -s, --seed=N           seed the game's random numbers (0-4294967295), for a repeatable game\n"
         "      --headless         run offscreen, without a window (the default when there is no display)\n"
         "  -f, --frames=N         run N frames, then quit (offscreen default: 60)\n"
@@ -32,8 +40,9 @@ void printHelp() {
         "  -h, --help             display this help and exit\n"
         "  -V, --version          output version information and exit\n"
         "\n"
-        "Keys: arrow keys move the board's cursor, Enter or Space taps the cell under it, F11 or Alt+Enter\n"
-        "toggles fullscreen, Ctrl+Q saves and quits.\n"
+        "Keys: arrow keys move the board's cursor, Enter or Space taps the cell under it; Escape pauses a\n"
+        "level, closes the popup on top or goes back; Enter presses the screen's default button (play,\n"
+        "continue, next); F11 or Alt+Enter toggles fullscreen; Ctrl+Q or closing the window saves and quits.\n"
         "\n"
         "Files: the resources are read from ../share/tilepop beside the program, else $TILEPOP_RESOURCES,\n"
         "else a build's \"resources\" folder beside the program or up to three folders above it. The\n"
@@ -42,7 +51,8 @@ void printHelp() {
         "~/.config/tilepop).\n"
         "\n"
         "Exit status: 0 when the game ran, 1 when it could not start or write its screenshot, 2 for a\n"
-        "wrong command line.");
+        "wrong command line.\n",
+        screens.c_str());
 }
 
 void printVersion() {
@@ -62,6 +72,8 @@ std::optional<int> parseGameOptions(const std::vector<std::string>& args, GameOp
                                           {"width", 0, true},
                                           {"height", 0, true},
                                           {"demo"},
+                                          {"autoplay"},
+                                          {"screen", 0, true},
                                           {"platform-info"}});
     if (!line.parse(args)) return line.fail();
     if (!line.operands().empty()) return line.fail("unexpected argument '" + line.operands().front() + "'");
@@ -79,8 +91,15 @@ std::optional<int> parseGameOptions(const std::vector<std::string>& args, GameOp
             std::fputs(describePlatform().c_str(), stdout);
             return 0;
         }
-        if (name == "headless" || name == "demo") {
-            (name == "demo" ? options.demo : options.headless) = true;
+        if (name == "headless" || name == "demo" || name == "autoplay") {
+            (name == "demo" ? options.demo : name == "autoplay" ? options.autoplay : options.headless) = true;
+            continue;
+        }
+        if (name == "screen") {
+            const std::vector<std::string>& names = screenNames();
+            if (std::find(names.begin(), names.end(), option.value) == names.end())
+                return line.fail("unknown screen '" + option.value + "'");
+            options.screen = option.value;
             continue;
         }
         if (name == "screenshot") {

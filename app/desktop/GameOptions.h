@@ -17,6 +17,8 @@ struct GameOptions {
     bool headless = false, sizeGiven = false;
     int level = 0;  // 0: the player's current level
     bool demo = false;
+    bool autoplay = false;               // the game taps the largest group whenever the board takes a tap
+    std::string screen;                  // --screen NAME; empty: the main menu (or the level of --level)
     std::optional<std::uint32_t> seed;  // seeds the game's random numbers once the level opens
 };
 

@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "Autoplay.h"
+#include "Classes/AppDelegate.h"
+#include "Classes/PageData.h"
+#include "Classes/PageMain.h"
 #include "Classes/PageRunLaunch.h"
+#include "Classes/ScreenCatalog.h"
 #include "Classes/vvos/OnlineSettings.h"
 #include "Classes/vvos/desktop/DesktopMessageBox.h"
 #include "DemoScene.h"
@@ -17,11 +22,13 @@
 #include "GameOptions.h"
 #include "ResourceFolder.h"
 #include "engine/backend/sdl/SdlApplication.h"
+#include "framework/vv.h"
 
 namespace {
 
 constexpr unsigned DEFAULT_SCREENSHOT_FRAMES = 60;
-constexpr unsigned LEVEL_SCREENSHOT_FRAMES = 300;  // 5 s: a level's opening has ended
+constexpr unsigned LEVEL_SCREENSHOT_FRAMES = 300;       // 5 s: a level's opening has ended
+constexpr unsigned OVER_LEVEL_SCREENSHOT_FRAMES = 420;  // the opening, then a screen over the level
 constexpr int DEFAULT_OFFSCREEN_WIDTH = 720, DEFAULT_OFFSCREEN_HEIGHT = 1280;
 
 // The shipped online settings, then the player's own beside the window settings (online.conf).
@@ -35,6 +42,28 @@ void loadOnlineSettings(const std::string& resources) {
     for (const std::string& warning : warnings) std::fprintf(stderr, "tilepop: %s\n", warning.c_str());
 }
 
+// The game as the desktop runs it: the launch, then the desktop's own additions (autoplay).
+class DesktopGame : public engine::Application {
+public:
+    DesktopGame(std::unique_ptr<engine::Application> game, const desktop::GameOptions& options)
+        : game_(std::move(game)) {
+        if (options.autoplay) autoplay_ = std::make_unique<desktop::Autoplay>(options.seed.value_or(0));
+    }
+    bool applicationDidFinishLaunching() override {
+        if (!game_->applicationDidFinishLaunching()) return false;
+        if (autoplay_) autoplay_->start();
+        return true;
+    }
+    void applicationDidEnterBackground() override { game_->applicationDidEnterBackground(); }
+    void applicationWillEnterForeground() override { game_->applicationWillEnterForeground(); }
+    void applicationKeyPressed(engine::Key key) override { game_->applicationKeyPressed(key); }
+    void applicationWillTerminate() override { game_->applicationWillTerminate(); }
+
+private:
+    std::unique_ptr<engine::Application> game_;
+    std::unique_ptr<desktop::Autoplay> autoplay_;
+};
+
 int exitCode(engine::SdlApplication::Result result) {
     return result == engine::SdlApplication::Result::Finished ? 0 : 1;
 }
@@ -45,8 +74,13 @@ int main(int argc, char** argv) {
     desktop::GameOptions options;
     if (auto code = desktop::parseGameOptions({argv + 1, argv + argc}, options)) return *code;
     engine::SdlAppConfig& config = options.config;
+    config.audio = true;
     if (!config.screenshotPath.empty() && config.frames == 0) {
-        config.frames = options.demo ? DEFAULT_SCREENSHOT_FRAMES : LEVEL_SCREENSHOT_FRAMES;
+        config.frames = options.demo                       ? DEFAULT_SCREENSHOT_FRAMES
+                        : screenNeedsLevel(options.screen) ? OVER_LEVEL_SCREENSHOT_FRAMES
+                        : !options.screen.empty()          ? DEFAULT_SCREENSHOT_FRAMES
+                        : options.level > 0                ? LEVEL_SCREENSHOT_FRAMES
+                                                           : DEFAULT_SCREENSHOT_FRAMES;
     }
 
     std::optional<std::string> resources = desktop::openResourceFolder(!options.headless);
@@ -62,14 +96,16 @@ int main(int argc, char** argv) {
     if (options.demo) {
         game = std::make_unique<demo::DemoApplication>();
     } else {
-        auto launch = std::make_unique<PageRunLaunch>(options.level);
-        launch->playOn = true;
-        launch->seed = options.seed;
+        game = std::make_unique<AppDelegate>([&options]() -> VVScene* {
+            PageData* data = PageData::getInstance();  // seeds vv_rand from the clock when it is made
+            if (options.seed) vv_randSeed(*options.seed);
+            if (options.level > 0) data->currentLevel = options.level;
+            if (!options.screen.empty()) return createNamedScreen(options.screen);
+            return options.level > 0 ? PageRunLaunch::openCurrentLevel() : PageMain::createScene();
+        });
         desktop::installDesktopInput(config);
-        launch->withMap = true;
-        game = std::move(launch);
     }
-    engine::Application& app = *game;
+    DesktopGame app(std::move(game), options);
     engine::SdlApplication::Result result = engine::SdlApplication::Result::NoDisplay;
     if (!offscreen) {
         // Message boxes open dialogs only while the window runs; headless runs write them to stderr.

@@ -40,7 +40,7 @@ void SegmentedAction::update(float t) {
     while (current_ < count) {
         FiniteTimeAction* action = segment(current_);
         const bool instant = action->getDuration() <= 0;
-        const bool passed = current_ != lastTimed && t >= segmentEnd(current_) - TIME_TOLERANCE;
+        const bool passed = current_ != lastTimed && t >= segmentEnd(current_) - segmentTolerance();
         if (!instant && !passed) break;
         if (!running_) {
             running_ = true;

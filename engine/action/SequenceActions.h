@@ -30,6 +30,9 @@ protected:
     virtual float segmentEnd(std::size_t index) const = 0;
     // The last segment with a duration, or segmentCount() when every segment is instant.
     virtual std::size_t lastTimedSegment() const = 0;
+    // How close to a segment's end the time counts as past it, in this action's time (0 .. 1): float
+    // rounding of t. Default TIME_TOLERANCE.
+    virtual double segmentTolerance() const { return TIME_TOLERANCE; }
 
 private:
     float segmentStart(std::size_t index) const { return index == 0 ? 0.0f : segmentEnd(index - 1); }
@@ -92,6 +95,9 @@ protected:
     std::size_t lastTimedSegment() const override {
         return times_ > 0 && inner_->getDuration() > 0 ? times_ - 1 : times_;
     }
+    // The tolerance of one round, so that a huge count (2147483647 rounds, "for ever") does not make
+    // thousands of rounds count as passed at the start.
+    double segmentTolerance() const override { return times_ > 1 ? TIME_TOLERANCE / times_ : TIME_TOLERANCE; }
 
 private:
     RefPtr<FiniteTimeAction> inner_;

@@ -13,4 +13,8 @@ void Application::applicationWillEnterForeground() {
     Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(EVENT_COME_TO_FOREGROUND);
 }
 
+void Application::applicationKeyPressed(Key) {}
+
+void Application::applicationWillTerminate() {}
+
 }  // namespace engine

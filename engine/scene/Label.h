@@ -56,13 +56,14 @@ public:
     Size getDimensions() const { return dimensions_; }
 
     bool isBitmapFont() const { return bitmapFont_.get() != nullptr; }
+    // The bitmap font file as given at creation ("" for TrueType labels), and its image offset.
+    const std::string& getBMFontFile() const { return bmFontFile_; }
+    Vec2 getImageOffset() const { return imageOffset_; }
     float getFontSize() const { return fontSize_; }
     float getLineHeight() const { return lineHeight_; }
     std::size_t getLineCount() const { return lineCount_; }
     // The TrueType font file in use ("" for bitmap fonts or when no font opens).
     std::string getFontFile() const;
-    // The bitmap font file the label was made with ("" for other labels).
-    const std::string& getBMFontFile() const { return bmFontFile_; }
     void setBlendMode(BlendMode mode) { DrawRevision::assign(blendMode_, mode); }
     BlendMode getBlendMode() const { return blendMode_; }
 

@@ -97,6 +97,7 @@ void vv_init() {
     vv_gateInstallLoaders();
     engine::AudioEngine::getInstance()->playEffect("nothing2play.wav", false, 1.0f, 0.0f, 1.0f);
     __VVLOG2("V%d.%03d\n", VV_VERSION_MAJOR, VV_VERSION_MINOR);
+    // Multi-touch needs no switch: the engine delivers one touch at a time.
     g_inited = true;
 
     if (std::strcmp(engine::engineVersionText(), kEngineBuild) != 0) {
@@ -109,6 +110,7 @@ void vv_init() {
 
     vv_gateScanResources();
     installScheduler();
+    // Textures keep their images' RGBA 8888 pixels: the engine has no smaller format to default to.
     installLifecycleHooks();
     engine::Director* director = engine::Director::getInstance();
     if (!director->getView()) {

@@ -56,6 +56,7 @@ VVMenu* VVMenu::createWithImage(const std::string& normal, const std::string& se
     menu->autorelease();
     menu->initWithNode(normalNode, selectedNode, disabledNode);
     menu->assignStackLevel(1);
+    menu->setName(normal);
     if (isPng1Name(normal)) menu->setPosition(vv_gateGetPositionOfPng1InScreen(normal));
     return menu;
 }

@@ -30,6 +30,7 @@ public:
     // Sprites of the sprite frames (GBK names, their sheets loaded on demand); an empty selected or
     // disabled name takes another sprite of the normal frame. A name ending in '1' places the button by
     // the gate. A frame that does not exist gives an empty sprite in its place (the engine logs it).
+    // The button's node name is the normal image's name, so tools and tests can find it.
     static VVMenu* createWithImage(const std::string& normal, const std::string& selected = "",
                                    const std::string& disabled = "");
     // Selected and disabled may be null; a null normal node gives an empty sprite in its place.

@@ -192,3 +192,10 @@ def _more(cv, x, y, s):
 
 art("p12-07.png")(lambda cv, row: round_button(cv, "blue", _share))
 art("p12-08.png")(lambda cv, row: round_button(cv, "purple", _more))
+
+
+@art("vvprivacy.png")
+def privacy_button(cv, row):
+    """The main menu's privacy-policy link: a quiet dark pill with the words, under the buttons."""
+    cv.shape(lambda c: c.rrect(2, 2, cv.w - 4, cv.h - 4, (cv.h - 4) / 2), (40, 20, 70, 150), (255, 255, 255, 120), 1.5)
+    cv.text("Privacy Policy", cv.w / 2, cv.h / 2 + 1, 24, fill=(255, 255, 255), width=4, max_w=cv.w - 30)

@@ -59,9 +59,9 @@ art("p15-03.png")(lambda cv, row: button(cv, "grey", "GIVE UP", 40))
 
 def continue_button(cv, enabled):
     button(cv, "green" if enabled else "grey")
-    cv.text("+ CONTINUE", 128, 52, 38, max_w=210)
-    icon_gem(cv, 258, 52, 20)          # the price lands 96 right of the centre
-    window(cv, 246 + 8, 30, 100, 44)
+    cv.text("+ CONTINUE", 112, 52, 38, max_w=180)
+    window(cv, 248, 30, 96, 44)        # centred where the price lands, 96 right of the button's centre
+    icon_gem(cv, 240, 52, 20)          # the gem on the window's left edge, clear of the words
 
 
 art("p15-04.png")(lambda cv, row: continue_button(cv, True))

@@ -149,6 +149,22 @@ TEST_P(RepeatFrameTime, RunsTheActionNTimesFromAFreshStart) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RepeatFrameTime, ::testing::Values(1 / 60.0f, 0.2f, 0.75f, 50.0f));
 
+// 2147483647 rounds ("for ever"): one round at a time all the same, each one shown.
+TEST_F(ActionTest, RepeatWithAHugeCountPlaysOneRoundAtATime) {
+    Node* node = addNode();
+    int rounds = 0;
+    node->runAction(Repeat::create(Sequence::create(ScaleTo::create(0.5f, 2), ScaleTo::create(0.5f, 1),
+                                                    CallFunc::create([&] { ++rounds; })),
+                                   2147483647u));
+    for (int i = 0; i < 16; ++i) frame(1 / 60.0f);
+    EXPECT_NEAR(node->getScale(), 1.5f, 0.05f);
+    EXPECT_EQ(rounds, 0);
+    for (int i = 0; i < 60; ++i) frame(1 / 60.0f);
+    EXPECT_EQ(rounds, 1);
+    EXPECT_NEAR(node->getScale(), 1.5f, 0.05f);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+}
+
 TEST_F(ActionTest, RepeatOfAnInstantRunsItNTimesAtOnceAndZeroTimesNever) {
     Node* node = addNode();
     int calls = 0;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Classes/PageHelp.h"
 #include "Classes/PageMap.h"
 #include "Classes/PageSelectProp.h"
 #include "engine/scene/Sprite.h"
@@ -246,9 +247,8 @@ TEST_F(MapScreen, AfterAVisitToALevelTheMapOpensWithTheAvatarAtMidScreenHeight) 
     showLevel(page, 90);
     headless_->tap(onScreen(page, button(page, 90)));
     ASSERT_NE(selection(page), nullptr);
-    selection(page)->start();
-    run(2);
-    ASSERT_NE(level(), nullptr);
+    selection(page)->start();  // through the tips screen (0.8 s) into the level
+    ASSERT_TRUE(headless_->runUntil([] { return level() != nullptr; }, 120));
     EXPECT_EQ(data->currentLevel, 90);
     page = openMap();
     ASSERT_NE(page, nullptr);
@@ -337,9 +337,8 @@ TEST_F(MapScreen, DecorationsPulseDriftAndSwayAndTheMenuButtonsSlideIn) {
         EXPECT_GE(menu->getScaleX(), 0.72f);
         EXPECT_LE(menu->getScaleX(), 0.84f);
     }
-    headless_->tap(page->getChildByTag(3)->getPosition());  // help: not in the game yet
-    run(2);
-    EXPECT_EQ(map(), page);
+    headless_->tap(page->getChildByTag(3)->getPosition());  // help
+    EXPECT_TRUE(headless_->runUntil([] { return page_run_test::runningPage<PageHelp>() != nullptr; }, 60));
 }
 
 }  // namespace

@@ -63,11 +63,15 @@ protected:
     bool untilGuide(const PageRun* page, unsigned maxFrames = 900) {
         return headless_->runUntil([page] { return dimming(page) != nullptr; }, maxFrames);
     }
-    // The OK button of an explaining guide: the menu on the dimming showing "p25-09.png1".
+    // An explaining guide's picture and OK button, over everything of the board.
+    static engine::Node* guideTop(const PageRun* page) {
+        return page->boardLayer->getChildByTag(PageRun::kGuideTopTag);
+    }
+    // The OK button of an explaining guide: the menu above the board showing "p25-09.png1".
     static engine::Menu* okButton(const PageRun* page) {
-        const engine::Node* dim = dimming(page);
-        if (!dim) return nullptr;
-        for (engine::Node* child : dim->getChildren()) {
+        const engine::Node* top = guideTop(page);
+        if (!top) return nullptr;
+        for (engine::Node* child : top->getChildren()) {
             auto* menu = dynamic_cast<VVMenu*>(child);
             if (menu && shows(menu->getNormalNode(), "p25-09.png1")) return menu;
         }
@@ -287,7 +291,7 @@ TEST_F(Guides, LevelOneGoalGuideAfterTheFirstGoalFlight) {
     ASSERT_TRUE(untilGuide(page, 120));
     EXPECT_EQ(pending(1), 0);
     const engine::Node* dim = dimming(page);
-    EXPECT_NE(childShowing(dim, "p25-01-01.png1"), nullptr);
+    EXPECT_NE(childShowing(guideTop(page), "p25-01-01.png1"), nullptr);
     const engine::Node* arrow = childShowing(dim, "p9-23.png1");
     ASSERT_NE(arrow, nullptr);
     EXPECT_EQ(arrow->getRotation(), 180);
@@ -338,10 +342,13 @@ TEST_F(Guides, ExplainingGuidesBringTheBombsAfterOk) {
         run(30);
         EXPECT_FALSE(page->inputOpen);
         EXPECT_EQ(PageData::getInstance()->bombChosen[1], 1);
-        const engine::Node* dim = dimming(page);
-        const engine::Node* picture = childShowing(dim, c.picture);
+        ASSERT_NE(dimming(page), nullptr);
+        const engine::Node* picture = childShowing(guideTop(page), c.picture);
         ASSERT_NE(picture, nullptr);
         ASSERT_NE(okButton(page), nullptr);
+        // The picture and its button draw over the covers and every lifted piece.
+        EXPECT_GT(guideTop(page)->getLocalZOrder(), page->coverLayer->getLocalZOrder());
+        EXPECT_GT(guideTop(page)->getLocalZOrder(), page->pieceLayer->getLocalZOrder());
 
         std::vector<int> expected = c.fixedTargets;
         for (const engine::Node* sprite : page->pieceLayer->getChildren()) {
@@ -374,6 +381,7 @@ TEST_F(Guides, ExplainingGuidesBringTheBombsAfterOk) {
         run(1);
         EXPECT_EQ(pending(c.level), 0);
         EXPECT_EQ(dimming(page), nullptr);
+        EXPECT_EQ(guideTop(page), nullptr);
         EXPECT_TRUE(page->guideTargets.empty());
         EXPECT_EQ(PageData::getInstance()->bombChosen[1], 0);
         EXPECT_EQ(childShowing(page->pieceLayer, "p9-23.png1"), nullptr);

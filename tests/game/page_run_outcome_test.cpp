@@ -406,6 +406,7 @@ TEST_F(Outcome, ATimeLevelCompletedAtItsLimitIsLost) {
         SCOPED_TRACE(c.secondsUsed);
         PageData* data = PageData::getInstance();
         data->defeatReason.clear();
+        data->secondsUsed = 0;  // the clock of the opening must not run into the limit of the case before
         PageRun* page = start(withProperties(kWinBoard, {{"Time", 60}, {"RedSquareTag", 2}}));
         page->unschedule("time");
         data->secondsUsed = c.secondsUsed;

@@ -32,6 +32,7 @@ protected:
         auto* map = page_run_test::runningPage<PageMap>();
         EXPECT_NE(map, nullptr);
         if (!map) return nullptr;
+        data->afterTips = 2;  // as the map sets it when it opens the selection
         PageSelectProp* popup = PageSelectProp::create();
         map->addChild(popup, 3);
         run(90);  // the entrance
@@ -40,6 +41,10 @@ protected:
     void TearDown() override {
         vv_setNewestSceneForMenu(nullptr);
         LevelScreen::TearDown();
+    }
+    // The start leads through the tips screen (0.8 s) into the level.
+    bool untilLevel() {
+        return headless_->runUntil([] { return page_run_test::runningPage<PageRun>() != nullptr; }, 120);
     }
     void press(const Node* node) {
         auto* menu = dynamic_cast<const VVMenu*>(node);
@@ -135,7 +140,7 @@ TEST_F(Selection, BuyingWithGold) {
     data->lives = 0;
     popup->start();
     run(2);
-    EXPECT_EQ(page_run_test::runningPage<PageRun>(), nullptr) << "no life: no level";
+    EXPECT_EQ(vv_sceneGetSceneStackString(), "PageMap") << "no life: no level";
     EXPECT_EQ(data->backScene, "PageMap");
     EXPECT_EQ(data->bombCount[2], 3);
 
@@ -144,7 +149,7 @@ TEST_F(Selection, BuyingWithGold) {
     run(2);
     EXPECT_EQ(data->bombCount[2], 2);
     EXPECT_EQ(data->lives, 1) << "starting takes no life";
-    ASSERT_NE(page_run_test::runningPage<PageRun>(), nullptr);
+    EXPECT_TRUE(untilLevel()) << "through the tips screen into the level";
 }
 
 // The chosen boosters land on the board of the level that starts.
@@ -155,9 +160,8 @@ TEST_F(Selection, ChosenBoostersLandOnTheBoard) {
     press(booster(popup, 1));
     press(booster(popup, 2));
     popup->start();
-    run(2);
+    ASSERT_TRUE(untilLevel());
     PageRun* page = page_run_test::runningPage<PageRun>();
-    ASSERT_NE(page, nullptr);
     ASSERT_TRUE(untilInputOpen(page, 60 * 12));
     int sudoku = 0, colour = 0;
     for (const Node* child : page->pieceLayer->getChildren()) {

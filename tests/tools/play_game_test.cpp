@@ -120,11 +120,14 @@ TEST(PlayGame, JsonLineOfAResult) {
     result.turns = 4;
     result.shuffles = 1;
     result.frames = 512;
+    result.propsUsed = {0, 2, 0, 1, 0};
+    result.purchases = 1;
     result.violations = {"turn 2: \"x\"\\y", "line\nbreak"};
     EXPECT_EQ(
         result.jsonLine(),
         "{\"level\":12,\"seed\":7,\"strategy\":\"greedy\",\"moves\":3,\"score\":900,\"outcome\":\"won\","
-        "\"turns\":4,\"shuffles\":1,\"frames\":512,\"violations\":[\"turn 2: "
+        "\"turns\":4,\"shuffles\":1,\"frames\":512,\"props\":{\"hammer\":0,\"row\":2,\"column\":0,"
+        "\"magnet\":1,\"paint\":0},\"purchases\":1,\"violations\":[\"turn 2: "
         "\\\"x\\\"\\\\y\",\"line\\u000abreak\"]}");
 }
 

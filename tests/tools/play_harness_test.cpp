@@ -1,6 +1,7 @@
 // The play library on the real level screen: the harness opens built levels and level files headless,
 // the board reads back as the layers hold it, the invariant checker finds planted faults, the bot
-// chooses by its strategy, and tap recordings survive a round trip and refuse broken files.
+// chooses by its strategy, and tap recordings (taps and presses) survive a round trip and refuse broken
+// files.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,9 +11,9 @@
 #include "engine/action/Actions.h"
 #include "engine/base/Ref.h"
 #include "framework/vv.h"
+#include "play_harness_environment.h"
 #include "tools/play/Bot.h"
 #include "tools/play/InvariantChecker.h"
-#include "play_harness_environment.h"
 #include "tools/play/TapRecording.h"
 
 namespace {
@@ -40,13 +41,15 @@ VVSprite* plant(PageRun& page, engine::Layer* layer, int code, int tag) {
 }
 
 TEST(PlayHarness, OpensBuiltLevelsAndFilesUntilInputOpens) {
-    for (const LevelSource& source : {LevelSource::number(1), LevelSource::number(23), LevelSource::path(kFixed)}) {
+    for (const LevelSource& source :
+         {LevelSource::number(1), LevelSource::number(23), LevelSource::path(kFixed)}) {
         SCOPED_TRACE(source.describe());
         ASSERT_TRUE(harness->open(source, 5)) << harness->error();
         EXPECT_TRUE(harness->page()->inputOpen);
         EXPECT_GT(harness->frame(), 60u);  // the opening animation ran
         EXPECT_TRUE(std::all_of(PageData::getInstance()->guidePending.begin(),
-                                PageData::getInstance()->guidePending.end(), [](auto flag) { return flag == 0; }));
+                                PageData::getInstance()->guidePending.end(),
+                                [](auto flag) { return flag == 0; }));
         const BoardSnapshot board = harness->board();
         EXPECT_EQ(board.width, static_cast<int>(harness->page()->levelData.mapSize.width));
         EXPECT_TRUE(play::InvariantChecker::checkBoard(*harness->page()).empty());
@@ -111,10 +114,10 @@ struct PlantedFault {
 TEST(InvariantChecker, FindsEachPlantedBoardFault) {
     const PlantedFault cases[] = {
         {"untouched", [](PageRun&) {}, ""},
-        {"second piece in a cell",
-         [](PageRun& page) { plant(page, page.pieceLayer, 1, 21); }, "two sprites of the piece layer share cell 21"},
-        {"second cover in a cell",
-         [](PageRun& page) { plant(page, page.coverLayer, 7, 61); }, "two sprites of the cover layer share cell 61"},
+        {"second piece in a cell", [](PageRun& page) { plant(page, page.pieceLayer, 1, 21); },
+         "two sprites of the piece layer share cell 21"},
+        {"second cover in a cell", [](PageRun& page) { plant(page, page.coverLayer, 7, 61); },
+         "two sprites of the cover layer share cell 61"},
         {"piece on the hole", [](PageRun& page) { plant(page, page.pieceLayer, 2, 3); },
          "stands on the hole cell 3"},
         {"empty top cell", [](PageRun& page) { page.pieceLayer->removeChildByTag(40); },
@@ -133,22 +136,23 @@ TEST(InvariantChecker, FindsEachPlantedBoardFault) {
          "in cell 0 (row 0, column 0) is away from its cell's centre"},
         {"piece left turned", [](PageRun& page) { page.pieceLayer->getChildByTag(20)->setRotation(15); },
          "in cell 20 (row 0, column 1) is turned"},
-        {"lock over nothing",
-         [](PageRun& page) { page.pieceLayer->removeChildByTag(61); },
+        {"lock over nothing", [](PageRun& page) { page.pieceLayer->removeChildByTag(61); },
          "the lock in cell 61 (row 1, column 3) covers nothing"},
         {"cover of a piece's code", [](PageRun& page) { plant(page, page.coverLayer, 3, 0); },
          "cell 0 (row 0, column 0) is covered by code 3"},
         {"step counter on wood",
          [](PageRun& page) { page.pieceLayer->getChildByTag(60)->addChild(pieceSprite(0), 0, 1); },
          "has a step counter or cue mark on a piece of code 12"},
-        {"toy the level does not count", [](PageRun& page) { page.pieceLayer->getChildByTag(0)->setUserData(8); },
+        {"toy the level does not count",
+         [](PageRun& page) { page.pieceLayer->getChildByTag(0)->setUserData(8); },
          "the level counts 0 toys on the board, 1 are there and 0 leaving"},
         {"leaving sprite on its way out",
          [](PageRun& page) {
              VVSprite* toy = pieceSprite(8);
              page.pieceLayer->addChild(toy, 0, PageRun::kLeavingTag);
              ++page.toysOnBoard;  // a toy counts until it reaches its goal
-             toy->runAction(engine::Sequence::create(engine::DelayTime::create(1), engine::RemoveSelf::create()));
+             toy->runAction(
+                 engine::Sequence::create(engine::DelayTime::create(1), engine::RemoveSelf::create()));
          },
          ""},
     };
@@ -198,7 +202,8 @@ TEST(Bot, LegalTapsAreTheGroupsAndSpecialPiecesAndTheWorkingSetsStay) {
     page.pieceLayer->removeChildByTag(22);
     page.pieceLayer->addChild(pieceSprite(24), 0, 22);
     const std::vector<play::Move> moves = play::legalMoves(page);
-    const auto bomb = std::find_if(moves.begin(), moves.end(), [](const play::Move& m) { return m.tag == 22; });
+    const auto bomb =
+        std::find_if(moves.begin(), moves.end(), [](const play::Move& m) { return m.tag == 22; });
     ASSERT_NE(bomb, moves.end());
     EXPECT_EQ(bomb->cells, (std::set<int>{1, 2, 21, 22, 23, 41, 42, 43}));  // not the hole 3
 }
@@ -209,9 +214,9 @@ TEST(Bot, EachStrategyChoosesItsTap) {
         std::set<int> allowed;
     };
     const Case cases[] = {
-        {play::Strategy::Largest, {40}},                 // three fuchsia beat two yellow
-        {play::Strategy::Greedy, {0}},                   // two yellow cells and two yellow goals
-        {play::Strategy::Random, {0, 20, 40, 41, 42}},   // any legal tap
+        {play::Strategy::Largest, {40}},                // three fuchsia beat two yellow
+        {play::Strategy::Greedy, {0}},                  // two yellow cells and two yellow goals
+        {play::Strategy::Random, {0, 20, 40, 41, 42}},  // any legal tap
     };
     ASSERT_TRUE(harness->open(LevelSource::path(kFixed), 1)) << harness->error();
     for (const Case& c : cases) {
@@ -236,13 +241,19 @@ TEST(TapRecording, RoundTripOfGamesFromLevelsAndFiles) {
     TempDirectory dir;
     std::vector<play::RecordedGame> games = {
         {{LevelSource::number(12), 7, play::Strategy::Greedy, 200}, {{245, 23}, {300, 44}}},
+        {{LevelSource::number(25), 8, play::Strategy::Props, 50},
+         {{10, 5, play::Button::Buy},
+          {12, 5, play::Button::Sale},
+          {14, 41},
+          {16, 6, play::Button::Paint},
+          {80, 2, play::Button::Use}}},
         {{LevelSource::path("/some where/TiledMap3.tmx"), 4294967295u, play::Strategy::Random, 0}, {}},
     };
     std::string error;
     ASSERT_TRUE(play::writeRecording(dir / "taps.txt", games, error)) << error;
     std::vector<play::RecordedGame> read;
     ASSERT_TRUE(play::readRecording(dir / "taps.txt", read, error)) << error;
-    ASSERT_EQ(read.size(), 2u);
+    ASSERT_EQ(read.size(), 3u);
     for (std::size_t i = 0; i < read.size(); ++i) {
         EXPECT_EQ(read[i].spec.source.level, games[i].spec.source.level);
         EXPECT_EQ(read[i].spec.source.file, games[i].spec.source.file);
@@ -269,6 +280,13 @@ TEST(TapRecording, BrokenFilesNameTheirLineAndKeepNothing) {
         {":3: the last game has no \"end\"", game + "tap 5 5\n"},
         {":3: the file line names no file", game + "file\n"},
         {":3: the file line names no file", game + "  file\n"},
+        {":3: expected \"press FRAME", game + "press 12 use 6\n"},
+        {":3: expected \"press FRAME", game + "press 12 sale 0\n"},
+        {":3: expected \"press FRAME", game + "press 12 paint 7\n"},
+        {":3: expected \"press FRAME", game + "press 12 close 1\n"},
+        {":3: expected \"press FRAME", game + "press 12 use\n"},
+        {":3: expected \"press FRAME", game + "press 12 buy 1 2\n"},
+        {":4: tap frames must rise", game + "tap 12 3\npress 12 use 1\n"},
     };
     TempDirectory dir;
     for (const auto& [expected, text] : cases) {

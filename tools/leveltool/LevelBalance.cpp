@@ -157,9 +157,8 @@ bool drawChart(const std::string& csv, const std::string& png, const std::string
 int balanceCommand(const std::vector<std::string>& args) {
     BalanceOptions options;
     if (!parse(args, options)) {
-        std::cerr
-            << "usage: leveltool balance [--seeds N] [--strategy random|largest|greedy|reference] [--jobs J]"
-               " [--from A] [--to B] [--csv FILE] [--chart FILE.png]\n";
+        std::cerr << "usage: leveltool balance [--seeds N] [--strategy random|largest|greedy|reference|props]"
+                     " [--jobs J] [--from A] [--to B] [--csv FILE] [--chart FILE.png]\n";
         return 2;
     }
     const int levels = options.to - options.from + 1;

@@ -77,7 +77,7 @@ int playCommand(const std::vector<std::string>& args) {
     PlayOptions options;
     if (!parse(args, options)) {
         std::cerr << "usage: leveltool play --level N|--file F [--seed S] [--strategy "
-                     "random|largest|greedy|reference]"
+                     "random|largest|greedy|reference|props]"
                      " [--games G] [--turns T] [--record FILE] | play --replay FILE\n"
                      "Try 'leveltool --help' for more information.\n";
         return 2;

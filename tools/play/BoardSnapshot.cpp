@@ -41,6 +41,12 @@ const CellState& BoardSnapshot::at(int tag) const {
     return cells[static_cast<std::size_t>(row + height * column)];
 }
 
+int BoardSnapshot::neighbour(int tag, int step) const {
+    const int row = tag % PageRun::kTagStride;
+    if ((step == -1 && row == 0) || (step == 1 && row == height - 1)) return -1;
+    return contains(tag + step) ? tag + step : -1;
+}
+
 std::string BoardSnapshot::text() const {
     std::string out;
     for (int row = 0; row < height; ++row) {

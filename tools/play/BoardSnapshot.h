@@ -28,8 +28,13 @@ struct BoardSnapshot {
 
     static BoardSnapshot read(const PageRun& page);
 
+    // Tag steps to the four neighbours of a cell (tag = row + 20 x column): up, down, left, right.
+    static constexpr int kNeighbourSteps[] = {-1, 1, -20, 20};
+
     bool contains(int tag) const;
     const CellState& at(int tag) const;  // tag must name a cell (contains)
+    // The cell one step from tag (kNeighbourSteps), or -1 past an edge of the board.
+    int neighbour(int tag, int step) const;
     // One line per row, cells "piece/cover" with "s" for a step counter, "c" for a cue mark, "##" for
     // a hole, ".." for an empty cell.
     std::string text() const;

@@ -9,6 +9,7 @@
 
 #include "Classes/CellCode.h"
 #include "Classes/PageRun.h"
+#include "tools/play/PropPlan.h"
 
 namespace play {
 
@@ -16,20 +17,12 @@ namespace {
 
 constexpr int kBubbleCode = 7, kWoodCode = 12, kIceCode = 13, kColourWallOffset = 14, kNutWallCode = 21;
 constexpr int kVerticalLine = 22, kHorizontalLine = 23, kSudoku = 24, kColourBombOffset = 24;
-constexpr int kNeighbourSteps[] = {-1, 1, -PageRun::kTagStride, PageRun::kTagStride};
 
 int rowOf(int tag) {
     return tag % PageRun::kTagStride;
 }
 int columnOf(int tag) {
     return tag / PageRun::kTagStride;
-}
-
-// Neighbour of tag one step away, or -1 past an edge of the board.
-int neighbourOf(const BoardSnapshot& board, int tag, int step) {
-    if ((step == -1 && rowOf(tag) == 0) || (step == 1 && rowOf(tag) == board.height - 1)) return -1;
-    const int next = tag + step;
-    return board.contains(next) ? next : -1;
 }
 
 bool contains(const std::vector<int>& sorted, int tag) {
@@ -77,8 +70,8 @@ std::vector<int> specialArea(const BoardSnapshot& board, int tag) {
         const int at = open.back();
         open.pop_back();
         addSpecialArea(board, at, board.at(at).piece, cells);
-        for (int step : kNeighbourSteps) {
-            const int next = neighbourOf(board, at, step);
+        for (int step : BoardSnapshot::kNeighbourSteps) {
+            const int next = board.neighbour(at, step);
             if (next >= 0 && cellcode::isSpecial(board.at(next).piece) && fired.insert(next).second)
                 open.push_back(next);
         }
@@ -100,8 +93,8 @@ int goalsReducedBy(const PageRun& page, const BoardSnapshot& board, int tapped, 
         const int colour = board.at(tapped).piece;
         std::set<int> touched;
         for (int tag : cells) {
-            for (int step : kNeighbourSteps) {
-                const int next = neighbourOf(board, tag, step);
+            for (int step : BoardSnapshot::kNeighbourSteps) {
+                const int next = board.neighbour(tag, step);
                 if (next >= 0 && !contains(cells, next)) touched.insert(next);
             }
         }
@@ -114,38 +107,13 @@ int goalsReducedBy(const PageRun& page, const BoardSnapshot& board, int tapped, 
             if (cell.cover == cellcode::kLock && cell.piece == colour) ++hits[cellcode::kLock];
         }
     }
-    int reduced = 0;
-    for (const auto& [code, count] : hits) {
-        reduced += std::min(count, page.remainingGoals.getGoalQuantityByType(code));
-    }
-    return reduced;
+    return goalsTaken(page, hits);
 }
 
-}  // namespace
-
-std::optional<Strategy> parseStrategy(const std::string& name) {
-    if (name == "random") return Strategy::Random;
-    if (name == "largest") return Strategy::Largest;
-    if (name == "greedy") return Strategy::Greedy;
-    if (name == "reference") return Strategy::Reference;
-    return std::nullopt;
+// What a move is worth to the greedy bot (or, with largest, to the largest).
+int valueOf(std::size_t cells, int goalsReduced, bool largest) {
+    return static_cast<int>(cells) + (largest ? 0 : goalsReduced);
 }
-
-const char* strategyName(Strategy strategy) {
-    switch (strategy) {
-        case Strategy::Random:
-            return "random";
-        case Strategy::Largest:
-            return "largest";
-        case Strategy::Greedy:
-            return "greedy";
-        case Strategy::Reference:
-            return "reference";
-    }
-    return "?";
-}
-
-namespace {
 
 // Calls visit(tag, cells, goals reduced) for every legal tap, in ascending tag order; cells ascending.
 // Each group is filled and valued once, from the first of its cells met; its other cells reuse that.
@@ -186,6 +154,39 @@ void visitLegalMoves(PageRun& page, Visit&& visit) {
 
 }  // namespace
 
+int goalsTaken(const PageRun& page, const std::map<int, int>& hits) {
+    int taken = 0;
+    for (const auto& [code, count] : hits) {
+        taken += std::min(count, page.remainingGoals.getGoalQuantityByType(code));
+    }
+    return taken;
+}
+
+std::optional<Strategy> parseStrategy(const std::string& name) {
+    if (name == "random") return Strategy::Random;
+    if (name == "largest") return Strategy::Largest;
+    if (name == "greedy") return Strategy::Greedy;
+    if (name == "reference") return Strategy::Reference;
+    if (name == "props") return Strategy::Props;
+    return std::nullopt;
+}
+
+const char* strategyName(Strategy strategy) {
+    switch (strategy) {
+        case Strategy::Random:
+            return "random";
+        case Strategy::Largest:
+            return "largest";
+        case Strategy::Greedy:
+            return "greedy";
+        case Strategy::Reference:
+            return "reference";
+        case Strategy::Props:
+            return "props";
+    }
+    return "?";
+}
+
 std::vector<Move> legalMoves(PageRun& page) {
     std::vector<Move> moves;
     visitLegalMoves(page, [&moves](int tag, const std::vector<int>& cells, int goalsReduced) {
@@ -214,13 +215,14 @@ Bot::Bot(Strategy strategy, std::uint32_t gameSeed) : strategy_(strategy), rando
 
 std::optional<int> Bot::choose(PageRun& page) {
     if (reference_) return reference_->choose(page);
+    // The same choice as bestMove of legalMoves, made while the taps are walked.
+    const bool largest = strategy_ == Strategy::Largest;
     std::vector<int> taps;
     std::optional<int> best;
     int bestValue = -1;
     visitLegalMoves(page, [&](int tag, const std::vector<int>& cells, int goalsReduced) {
         taps.push_back(tag);
-        const int size = static_cast<int>(cells.size());
-        const int value = strategy_ == Strategy::Largest ? size : size + goalsReduced;
+        const int value = valueOf(cells.size(), goalsReduced, largest);
         if (value > bestValue) {
             bestValue = value;
             best = tag;
@@ -229,6 +231,56 @@ std::optional<int> Bot::choose(PageRun& page) {
     if (taps.empty()) return std::nullopt;
     if (strategy_ == Strategy::Random) return taps[random_() % taps.size()];
     return best;
+}
+
+int Bot::bestMove(const std::vector<Move>& moves, bool largest) {
+    const Move* best = nullptr;
+    int bestValue = -1;
+    for (const Move& move : moves) {
+        const int value = valueOf(move.cells.size(), move.goalsReduced, largest);
+        if (value > bestValue) {
+            bestValue = value;
+            best = &move;
+        }
+    }
+    return best->tag;
+}
+
+std::optional<TapRecord> Bot::next(PageRun& page) {
+    if (strategy_ != Strategy::Props) {
+        const std::optional<int> tag = choose(page);
+        if (!tag) return std::nullopt;
+        return TapRecord{0, *tag};
+    }
+    while (!plan_.empty()) {
+        const PlannedStep planned = plan_.front();
+        plan_.pop_front();
+        if (stillFits(page, planned)) return planned.step;
+        plan_.clear();  // the screen is not where the plan expects it: choose again
+    }
+    // Armed without a plan (only after a plan went wrong): put the prop away.
+    if (page.propInUse && page.activeProp >= 1) return TapRecord{0, page.activeProp, Button::Use};
+    const std::vector<Move> moves = legalMoves(page);
+    if (const std::optional<PropChoice> choice = chooseProp(page, moves)) {
+        // Chosen on what the screen shows now, so the first step fits; the others wait for their turn.
+        const std::vector<TapRecord> steps = propSteps(page, *choice);
+        for (std::size_t i = 1; i < steps.size(); ++i) {
+            plan_.push_back({steps[i], steps[i].button == Button::None ? choice->prop : 0});
+        }
+        return steps.front();
+    }
+    if (moves.empty()) return std::nullopt;
+    return TapRecord{0, bestMove(moves, false)};
+}
+
+bool Bot::stillFits(const PageRun& page, const PlannedStep& planned) {
+    if (planned.step.button != Button::None) return findButton(page, planned.step.button, planned.step.tag);
+    return page.inputOpen && page.propInUse == (planned.armed != 0) && page.activeProp == planned.armed &&
+           page.pieceLayer->getChildByTag(planned.step.tag);
+}
+
+void prepareRecord(Strategy strategy, PageData& data) {
+    if (strategy == Strategy::Props) preparePropRecord(data);
 }
 
 }  // namespace play

@@ -54,10 +54,38 @@ void noteNoLegalTap(GameResult& result) {
                                 ": the board has no legal tap while input is open");
 }
 
+// A pressed button, for messages.
+std::string describe(const TapRecord& step) {
+    const std::string value = std::to_string(step.tag);
+    switch (step.button) {
+        case Button::Use:
+            return "the use button of prop " + value;
+        case Button::Buy:
+            return "the buy button of prop " + value;
+        case Button::Sale:
+            return "the sale button of prop " + value + "'s shop";
+        case Button::Paint:
+            return "the palette's colour " + value;
+        case Button::None:
+            break;
+    }
+    return "cell " + value;
+}
+
+// The stock each prop had taken in a step, and a sale.
+void countProps(const std::array<std::int32_t, 5>& before, const TapRecord& step, GameResult& result) {
+    const PageData* data = PageData::getInstance();
+    for (std::size_t k = 0; k < before.size(); ++k) {
+        if (data->propCount[k] < before[k]) result.propsUsed[k] += before[k] - data->propCount[k];
+        if (data->propCount[k] > before[k] && step.button == Button::Sale) ++result.purchases;
+    }
+}
+
 GameResult runGame(PlayHarness& harness, const GameSpec& spec, const TapSource& next) {
     GameResult result;
     result.spec = spec;
-    if (!harness.open(spec.source, spec.seed)) {
+    if (!harness.open(spec.source, spec.seed,
+                      [&spec](PageData& data) { prepareRecord(spec.strategy, data); })) {
         result.violations.push_back(harness.error());
         return result;
     }
@@ -72,11 +100,19 @@ GameResult runGame(PlayHarness& harness, const GameSpec& spec, const TapSource& 
             break;
         }
         harness.runFrames(tap->frame - harness.frame());
-        checker.beforeTurn(*harness.page());
+        checker.beforeTurn(*harness.page(), *tap);
         result.taps.push_back(*tap);
-        harness.tap(tap->tag);
+        const std::array<std::int32_t, 5> stock = PageData::getInstance()->propCount;
+        if (tap->button == Button::None) {
+            harness.tap(tap->tag);
+        } else if (!harness.press(tap->button, tap->tag)) {
+            result.violations.push_back("turn " + std::to_string(result.turns + 1) + ": " + describe(*tap) +
+                                        " is not shown");
+            break;
+        }
         const PlayHarness::Settled settled = harness.settle();
         ++result.turns;
+        countProps(stock, *tap, result);
         for (std::string& problem : checker.afterTurn(*harness.page(), settled, result.turns))
             result.violations.push_back(std::move(problem));
         if (settled == PlayHarness::Settled::Stuck) break;
@@ -106,7 +142,11 @@ std::string GameResult::jsonLine() const {
         ",\"strategy\":" + jsonString(strategyName(spec.strategy)) + ",\"moves\":" + std::to_string(moves) +
         ",\"score\":" + std::to_string(score) + ",\"outcome\":" + jsonString(outcome) +
         ",\"turns\":" + std::to_string(turns) + ",\"shuffles\":" + std::to_string(shuffles) +
-        ",\"frames\":" + std::to_string(frames) + ",\"violations\":[";
+        ",\"frames\":" + std::to_string(frames) + ",\"props\":{";
+    static const char* const kProps[] = {"hammer", "row", "column", "magnet", "paint"};
+    for (std::size_t k = 0; k < propsUsed.size(); ++k)
+        line += std::string(k ? "," : "") + '"' + kProps[k] + "\":" + std::to_string(propsUsed[k]);
+    line += "},\"purchases\":" + std::to_string(purchases) + ",\"violations\":[";
     for (std::size_t i = 0; i < violations.size(); ++i) line += (i ? "," : "") + jsonString(violations[i]);
     return line + "]}";
 }
@@ -114,12 +154,13 @@ std::string GameResult::jsonLine() const {
 GameResult playGame(PlayHarness& harness, const GameSpec& spec) {
     Bot bot(spec.strategy, spec.seed);
     return runGame(harness, spec, [&bot](PlayHarness& h, GameResult& result) -> std::optional<TapRecord> {
-        const std::optional<int> tag = bot.choose(*h.page());
-        if (!tag) {
+        std::optional<TapRecord> step = bot.next(*h.page());
+        if (!step) {
             noteNoLegalTap(result);
             return std::nullopt;
         }
-        return TapRecord{h.frame(), *tag};
+        step->frame = h.frame();
+        return step;
     });
 }
 

@@ -66,8 +66,8 @@ void checkAtRest(const PageRun& page, const engine::Node* sprite, const char* na
 
 // What each kind of thing on the board must be: piece codes 1-30, covers bubbles and locks, a lock
 // over a piece, step counters and cue marks on ordinary pieces only, nut walls carrying as many nuts as
-// their count says, and the toy count matching the toys in their cells, give or take those flying to
-// their goal.
+// their count says (a nut on its way down not counted), and the toy count matching the toys in their cells,
+// give or take those flying to their goal.
 void checkThings(const PageRun& page, const BoardSnapshot& board, std::vector<std::string>& out) {
     int toysInCells = 0, toysLeaving = 0;
     for (const engine::Node* child : page.pieceLayer->getChildren()) {
@@ -91,8 +91,11 @@ void checkThings(const PageRun& page, const BoardSnapshot& board, std::vector<st
             const auto hits = page.nutWallHits.find(tag);
             const int nuts = hits == page.nutWallHits.end() ? 0 : hits->second;
             int carried = 0;
-            for (int nut = 1; nut <= PageRun::kNutPictures; ++nut)
-                carried += child->getChildByTag(nut) != nullptr;
+            // A nut knocked off falls a moment later (the hammer's after 1.5 s, past the turn's end).
+            for (int nut = 1; nut <= PageRun::kNutPictures; ++nut) {
+                const engine::Node* picture = child->getChildByTag(nut);
+                carried += picture && picture->getNumberOfRunningActions() == 0;
+            }
             if (nuts < 0 || carried > nuts) {
                 out.push_back("the nut wall in " + cellName(tag) + " counts " + std::to_string(nuts) +
                               " nuts and carries " + std::to_string(carried));
@@ -118,32 +121,44 @@ void checkThings(const PageRun& page, const BoardSnapshot& board, std::vector<st
     }
 }
 
-}  // namespace
-
-std::vector<std::string> InvariantChecker::checkBoard(const PageRun& page) {
-    std::vector<std::string> out;
-    const BoardSnapshot board = BoardSnapshot::read(page);
-    checkLayer(page, page.cellLayer, "cell", board, out);
-    checkLayer(page, page.pieceLayer, "piece", board, out);
-    checkLayer(page, page.coverLayer, "cover", board, out);
+// The first empty cell of each column that has no blocker above it: a cell the refill should have filled.
+std::set<int> gapsOf(const BoardSnapshot& board) {
+    std::set<int> gaps;
     for (int column = 0; column < board.width; ++column) {
         for (int row = 0; row < board.height; ++row) {
             const int tag = PageRun::ColandRowChangeTag(row, column);
             const CellState& cell = board.at(tag);
             if (cell.hole) continue;
             if (!cell.piece) {
-                out.push_back(cellName(tag) + " is empty with no blocker above it");
+                gaps.insert(tag);
                 break;
             }
             if (cellcode::isBlocker(cell.piece) || cell.cover == cellcode::kLock) break;
         }
     }
+    return gaps;
+}
+
+}  // namespace
+
+std::vector<std::string> InvariantChecker::checkBoard(const PageRun& page, const std::set<int>& gapsLeft) {
+    std::vector<std::string> out;
+    const BoardSnapshot board = BoardSnapshot::read(page);
+    checkLayer(page, page.cellLayer, "cell", board, out);
+    checkLayer(page, page.pieceLayer, "piece", board, out);
+    checkLayer(page, page.coverLayer, "cover", board, out);
+    for (int tag : gapsOf(board)) {
+        if (!gapsLeft.contains(tag)) out.push_back(cellName(tag) + " is empty with no blocker above it");
+    }
     checkThings(page, board, out);
     return out;
 }
 
-void InvariantChecker::beforeTurn(const PageRun& page) {
+void InvariantChecker::beforeTurn(const PageRun& page, const std::optional<TapRecord>& step) {
     goalsBefore_ = page.remainingGoals.goals;
+    gapsBefore_ = gapsOf(BoardSnapshot::read(page));
+    scoreBefore_ = PageData::getInstance()->score;
+    props_.before(page, step);
 }
 
 std::vector<std::string> InvariantChecker::afterTurn(const PageRun& page, PlayHarness::Settled settled,
@@ -167,7 +182,11 @@ std::vector<std::string> InvariantChecker::afterTurn(const PageRun& page, PlayHa
                             " to " + std::to_string(quantity));
         }
     }
-    for (std::string& problem : checkBoard(page)) found.push_back(std::move(problem));
+    // A step that cleared nothing (no points: a prop armed, the palette opened) ran no refill either.
+    const bool cleared = PageData::getInstance()->score != scoreBefore_;
+    for (std::string& problem : checkBoard(page, cleared ? std::set<int>{} : gapsBefore_))
+        found.push_back(std::move(problem));
+    props_.after(page, settled, found);
     for (std::string& problem : found) problem = "turn " + std::to_string(turn) + ": " + problem;
     return found;
 }

@@ -21,6 +21,7 @@ namespace play {
 namespace {
 
 bool harnessAlive = false;
+constexpr int kColours = 6;
 
 // The level number in a "TiledMap<N>.tmx" file name, 0 for any other name.
 int levelNumberOfFile(const std::string& file) {
@@ -34,6 +35,18 @@ int levelNumberOfFile(const std::string& file) {
     return number <= PageData::kLevelCount ? number : 0;
 }
 
+// The prop shop's sale button: the button held beside the price label (tag 2) on the shop.
+const engine::Node* shopSaleButton(const engine::Node& shop) {
+    constexpr int kPriceTag = 2;
+    for (const engine::Node* holder : shop.getChildren()) {
+        if (!dynamic_cast<const VVLabel*>(holder->getChildByTag(kPriceTag))) continue;
+        for (const engine::Node* child : holder->getChildren()) {
+            if (dynamic_cast<const VVMenu*>(child)) return child;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 LevelSource LevelSource::path(const std::string& file) {
@@ -44,6 +57,36 @@ LevelSource LevelSource::path(const std::string& file) {
 
 std::string LevelSource::describe() const {
     return file.empty() ? "level " + std::to_string(level) : file;
+}
+
+const VVMenu* findButton(const PageRun& page, Button which, int value) {
+    if (value < 1) return nullptr;
+    const engine::Node* hud = page.hudLayer;
+    const engine::Node* cover = hud->getChildByTag(PageRun::kPropCoverTag);
+    const engine::Node* found = nullptr;
+    switch (which) {
+        case Button::Use:
+        case Button::Buy:
+            if (value <= PageRun::kPropCount)
+                found = hud->getChildByTag(
+                    (which == Button::Use ? PageRun::kUseButtonTag : PageRun::kBuyButtonTag) + value);
+            break;
+        case Button::Sale:
+            found =
+                cover && hud->getChildByTag(PageRun::kDiamondCounterTag) ? shopSaleButton(*cover) : nullptr;
+            break;
+        case Button::Paint:
+            // The colour buttons carry their colour as tag; the close button's tag (7) is no colour.
+            if (const engine::Node* palette = cover ? cover->getChildByTag(PageRun::kPaletteTag) : nullptr)
+                found = value <= kColours ? palette->getChildByTag(value) : nullptr;
+            break;
+        case Button::None:
+            break;
+    }
+    for (const engine::Node* at = found; at && at != hud; at = at->getParent()) {
+        if (!at->isVisible()) return nullptr;
+    }
+    return dynamic_cast<const VVMenu*>(found);
 }
 
 PlayHarness::PlayHarness(const std::string& resourceRoot, bool drawn) {
@@ -72,6 +115,7 @@ PlayHarness::~PlayHarness() {
 }
 
 void PlayHarness::closeGame() {
+    vv_setNewestSceneForMenu(nullptr);
     page_ = nullptr;
     scene_ = nullptr;
     headless_.reset();
@@ -79,7 +123,8 @@ void PlayHarness::closeGame() {
     engine::AutoreleasePool::current().drain();
 }
 
-bool PlayHarness::open(const LevelSource& source, std::uint32_t seed) {
+bool PlayHarness::open(const LevelSource& source, std::uint32_t seed,
+                       const std::function<void(PageData&)>& prepareRecord) {
     // The director keeps the old scene on stage until the new one replaces it at the first frame.
     closeGame();
     boxes_.clear();
@@ -94,6 +139,7 @@ bool PlayHarness::open(const LevelSource& source, std::uint32_t seed) {
     data->bombChosen.fill(0);
     data->guidePending.fill(0);
     if (source.level > 0) data->currentLevel = source.level;
+    if (prepareRecord) prepareRecord(*data);
     StepLimitSquare::_isStepLimitMode = false;
     StepLimitSquare::_newStep = 0;
     StepLimitSquare::_overPlusmStep = 0;
@@ -115,6 +161,8 @@ bool PlayHarness::open(const LevelSource& source, std::uint32_t seed) {
     stage_ = std::make_unique<StageScene>(scene);
     headless_ = std::make_unique<engine::HeadlessApplication>();
     headless_->run(*stage_, 1);
+    // The buttons that answer are those of the scene put on stage last: this game's.
+    vv_setNewestSceneForMenu(scene);
     if (!headless_->runUntil([this] { return page_->inputOpen; }, kOpeningFrameCap)) {
         error_ = source.describe() + ": input did not open within " + std::to_string(kOpeningFrameCap) +
                  " frames of the level start";
@@ -125,6 +173,28 @@ bool PlayHarness::open(const LevelSource& source, std::uint32_t seed) {
 
 void PlayHarness::tap(int tag) {
     headless_->tap(page_->boardLayer->convertToWorldSpace(page_->TagConverPoint(tag)));
+}
+
+bool PlayHarness::press(Button which, int value) {
+    if (!findButton(*page_, which, value)) return false;
+    // A player presses a button once it stands still: the bar slides back after some props, the palette
+    // slides in.
+    headless_->runUntil(
+        [&] {
+            for (const engine::Node* at = findButton(*page_, which, value); at && at != page_->hudLayer;
+                 at = at->getParent()) {
+                if (at->getNumberOfRunningActions() > 0) return false;
+            }
+            return true;
+        },
+        kStillFrameCap);
+    const VVMenu* menu = findButton(*page_, which, value);
+    if (!menu) return false;
+    const engine::Node* item = menu->getItem();
+    headless_->tap(
+        item->convertToWorldSpace({item->getContentSize().width / 2, item->getContentSize().height / 2}));
+    headless_->runFrames(1);
+    return true;
 }
 
 PlayHarness::Settled PlayHarness::settle() {

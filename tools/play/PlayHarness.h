@@ -2,7 +2,8 @@
 // the framework once (vv_init on a resource folder, the SDL image codec for the sheets, null audio, a
 // fresh player record in its own temporary folder, message boxes collected instead of shown), opens a
 // level with a seed, runs it at 1/60 s a frame until input opens, taps cells through the real touch
-// path and runs each turn until input opens again or the level has ended.
+// path, presses the props' buttons where they show on screen, and runs each turn until input opens
+// again or the level has ended.
 //
 // Only one harness may live at a time (the framework's services are process-wide). The tutorial
 // guides are not built, so every game starts with the guide flags of the player record cleared.
@@ -10,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +24,8 @@
 namespace engine {
 class HeadlessApplication;
 }  // namespace engine
+class PageData;
+class VVMenu;
 class VVScene;
 
 namespace play {
@@ -38,12 +42,22 @@ struct LevelSource {
     std::string describe() const;
 };
 
+// A button of the props a player presses: a prop's use or buy button in the bar, the prop shop's sale
+// button, or a colour of the paint palette. None stands for a tap on a board cell.
+enum class Button { None, Use, Buy, Sale, Paint };
+
+// The button of the level screen a press would hit, when it is shown: Use and Buy of prop value (1-5),
+// Sale of the open prop shop (value: its prop), Paint of colour value (1-6) on the open palette. Null
+// otherwise.
+const VVMenu* findButton(const PageRun& page, Button which, int value);
+
 class PlayHarness {
 public:
     // Frames a turn may take before it counts as stuck (60 s of game time), and the opening's cap.
     static constexpr unsigned kTurnFrameCap = 3600;
     static constexpr unsigned kOpeningFrameCap = 1800;
-    static constexpr unsigned kEndFrameCap = 300;  // for the board to come to rest once the level ended
+    static constexpr unsigned kEndFrameCap = 300;   // for the board to come to rest once the level ended
+    static constexpr unsigned kStillFrameCap = 60;  // for a button to stop moving before it is pressed
 
     enum class Settled { InputOpen, Ended, Stuck };
 
@@ -56,11 +70,17 @@ public:
     PlayHarness(const PlayHarness&) = delete;
     PlayHarness& operator=(const PlayHarness&) = delete;
 
-    // Opens the level as a fresh game seeded with seed and runs it until input opens. False with a
-    // reason in error() when the level is refused or input never opens.
-    bool open(const LevelSource& source, std::uint32_t seed);
+    // Opens the level as a fresh game seeded with seed and runs it until input opens. The player record
+    // starts fresh; prepareRecord, when given, changes it before the level is made (stock, diamonds).
+    // False with a reason in error() when the level is refused or input never opens.
+    bool open(const LevelSource& source, std::uint32_t seed,
+              const std::function<void(PageData&)>& prepareRecord = nullptr);
     // A tap on a cell through the touch path (down, one frame, up at the cell's screen point).
     void tap(int tag);
+    // A press of a button (findButton) as a player makes it: once the button has stopped moving (at
+    // most kStillFrameCap frames), a tap at its centre and one frame for what it starts. False, with no
+    // tap, when the button is not shown.
+    bool press(Button which, int value);
     // Runs frames until input opens again or the level has ended, at most kTurnFrameCap; once the level
     // has ended, until the turn's actions on the board have run out (at most kEndFrameCap more). When
     // input opens on a level with nothing left to play (outOfPlay), its end is waited for as well, at most

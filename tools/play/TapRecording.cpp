@@ -50,6 +50,28 @@ bool parseGame(std::istringstream& in, GameSpec& spec) {
     return true;
 }
 
+struct ButtonName {
+    Button button;
+    const char* name;
+    int highest;  // values run from 1 to this
+};
+constexpr ButtonName kButtons[] = {
+    {Button::Use, "use", 5}, {Button::Buy, "buy", 5}, {Button::Sale, "sale", 5}, {Button::Paint, "paint", 6}};
+
+const ButtonName* buttonNamed(const std::string& name) {
+    for (const ButtonName& entry : kButtons) {
+        if (name == entry.name) return &entry;
+    }
+    return nullptr;
+}
+
+const char* nameOf(Button button) {
+    for (const ButtonName& entry : kButtons) {
+        if (entry.button == button) return entry.name;
+    }
+    return "?";
+}
+
 }  // namespace
 
 bool writeRecording(const std::string& path, const std::vector<RecordedGame>& games, std::string& error) {
@@ -59,7 +81,13 @@ bool writeRecording(const std::string& path, const std::vector<RecordedGame>& ga
         out << "game level " << game.spec.source.level << " seed " << game.spec.seed << " strategy "
             << strategyName(game.spec.strategy) << " turns " << game.spec.turnCap << '\n';
         if (!game.spec.source.file.empty()) out << "file " << game.spec.source.file << '\n';
-        for (const TapRecord& tap : game.taps) out << "tap " << tap.frame << ' ' << tap.tag << '\n';
+        for (const TapRecord& tap : game.taps) {
+            if (tap.button == Button::None) {
+                out << "tap " << tap.frame << ' ' << tap.tag << '\n';
+            } else {
+                out << "press " << tap.frame << ' ' << nameOf(tap.button) << ' ' << tap.tag << '\n';
+            }
+        }
         out << "end\n";
     }
     out.flush();
@@ -98,22 +126,35 @@ bool readRecording(const std::string& path, std::vector<RecordedGame>& games, st
             if (inGame) return fail("a game starts before the previous one ended");
             read.emplace_back();
             if (!parseGame(words, read.back().spec))
-                return fail("expected \"game level N seed S strategy random|largest|greedy turns T\"");
+                return fail(
+                    "expected \"game level N seed S strategy random|largest|greedy|reference|props turns "
+                    "T\"");
             inGame = true;
-        } else if (keyword == "file" && inGame && read.back().taps.empty() && read.back().spec.source.file.empty()) {
+        } else if (keyword == "file" && inGame && read.back().taps.empty() &&
+                   read.back().spec.source.file.empty()) {
             // What follows the word and the separator the writer puts after it (none on a bare "file").
             const std::size_t name = line.find("file") + 5;
             const std::string file = name < line.size() ? line.substr(name) : std::string();
             if (file.empty()) return fail("the file line names no file");
             read.back().spec.source.file = file;
-        } else if (keyword == "tap" && inGame) {
+        } else if ((keyword == "tap" || keyword == "press") && inGame) {
             long long frame = 0, tag = 0;
-            if (!readNumber(words, 1, std::numeric_limits<unsigned>::max(), frame) ||
-                !readNumber(words, 0, 200, tag) || !atEnd(words))
-                return fail("expected \"tap FRAME TAG\"");
+            const ButtonName* button = nullptr;
+            std::string name;
+            if (keyword == "tap") {
+                if (!readNumber(words, 1, std::numeric_limits<unsigned>::max(), frame) ||
+                    !readNumber(words, 0, 200, tag) || !atEnd(words))
+                    return fail("expected \"tap FRAME TAG\"");
+            } else if (!readNumber(words, 1, std::numeric_limits<unsigned>::max(), frame) ||
+                       !(words >> name) || !(button = buttonNamed(name)) ||
+                       !readNumber(words, 1, button->highest, tag) || !atEnd(words)) {
+                return fail(
+                    "expected \"press FRAME use|buy|sale PROP\" (1-5) or \"press FRAME paint COLOUR\" (1-6)");
+            }
             if (!read.back().taps.empty() && frame <= read.back().taps.back().frame)
                 return fail("tap frames must rise");
-            read.back().taps.push_back({static_cast<unsigned>(frame), static_cast<int>(tag)});
+            read.back().taps.push_back({static_cast<unsigned>(frame), static_cast<int>(tag),
+                                        button ? button->button : Button::None});
         } else if (keyword == "end" && inGame && atEnd(words)) {
             inGame = false;
         } else {

@@ -1,9 +1,10 @@
-// TapRecording: the taps of played games with the frame each went down in, written to and read from a
-// small text file so that a game can be replayed frame by frame:
+// TapRecording: the taps and button presses of played games with the frame each went down in, written to
+// and read from a small text file so that a game can be replayed frame by frame:
 //   tilepop taps 1
-//   game level 12 seed 7 strategy greedy turns 200
+//   game level 12 seed 7 strategy props turns 200
 //   file /path/to/level.tmx          (only for a game played from a level file)
 //   tap 245 23                       (frame, cell tag)
+//   press 300 use 4                  (frame, button: use, buy or sale of prop 1-5, paint of colour 1-6)
 //   end
 // Reading reports the first bad line with its number and keeps nothing of a bad file.
 // Depends on LevelSource and Strategy.
@@ -13,14 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "tools/play/Bot.h"
 #include "tools/play/PlayHarness.h"
+#include "tools/play/Strategy.h"
 
 namespace play {
 
 struct TapRecord {
-    unsigned frame = 0;  // the game's frame counter when the finger went down
-    int tag = 0;
+    unsigned frame = 0;            // the game's frame counter when the finger went down
+    int tag = 0;                   // the cell of a tap; for a press, the prop (1-5) or the paint colour (1-6)
+    Button button = Button::None;  // None: a tap on the board
 
     bool operator==(const TapRecord&) const = default;
 };

@@ -63,4 +63,8 @@ void HeadlessApplication::enterForeground() {
     app_->applicationWillEnterForeground();
 }
 
+void HeadlessApplication::pressKey(Key key) {
+    if (app_) app_->applicationKeyPressed(key);
+}
+
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "engine/app/Application.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/input/TouchFeed.h"
@@ -15,6 +16,7 @@
 namespace engine {
 
 class Application;
+class Touch;
 
 class HeadlessApplication {
 public:
@@ -56,6 +58,8 @@ public:
     void enterBackground();
     void enterForeground();
     bool isInBackground() const { return inBackground_; }
+    // Calls the launched application's key handler, as a desktop window does for a key going down.
+    void pressKey(Key key);
 
     float getFrameTime() const { return frameTime_; }
     void setFrameTime(float seconds);

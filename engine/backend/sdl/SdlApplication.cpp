@@ -11,9 +11,11 @@
 #include <string_view>
 
 #include "engine/app/Application.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/backend/headless/HeadlessApplication.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/backend/sdl/SdlServices.h"
+#include "engine/backend/sdl/audio/SdlMixerAudioEngine.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/input/TouchFeed.h"
@@ -79,6 +81,22 @@ void disconnectDirector() {
     director->setRenderer(nullptr);
 }
 
+// The SDL2_mixer audio engine for as long as it lives, when asked for; it goes before SDL shuts down.
+class AudioDevice {
+public:
+    explicit AudioDevice(bool wanted) : installed_(wanted) {
+        if (installed_) AudioEngine::setInstance(SdlMixerAudioEngine::create());
+    }
+    ~AudioDevice() {
+        if (installed_) AudioEngine::setInstance(nullptr);
+    }
+    AudioDevice(const AudioDevice&) = delete;
+    AudioDevice& operator=(const AudioDevice&) = delete;
+
+private:
+    bool installed_;
+};
+
 bool writeScreenshot(const Image& image, const std::string& path) {
     if (image.empty()) {
         logMessage("no frame was drawn; no screenshot written to \"%s\"", path.c_str());
@@ -126,25 +144,25 @@ void setWindowIcon(SDL_Window* window, const std::string& path) {
     SDL_FreeSurface(icon);
 }
 
-Key keyOf(SDL_Keycode code) {
+WindowKey keyOf(SDL_Keycode code) {
     switch (code) {
         case SDLK_UP:
-            return Key::Up;
+            return WindowKey::Up;
         case SDLK_DOWN:
-            return Key::Down;
+            return WindowKey::Down;
         case SDLK_LEFT:
-            return Key::Left;
+            return WindowKey::Left;
         case SDLK_RIGHT:
-            return Key::Right;
+            return WindowKey::Right;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
-            return Key::Enter;
+            return WindowKey::Enter;
         case SDLK_SPACE:
-            return Key::Space;
+            return WindowKey::Space;
         case SDLK_ESCAPE:
-            return Key::Escape;
+            return WindowKey::Escape;
         default:
-            return Key::Other;
+            return WindowKey::Other;
     }
 }
 
@@ -183,6 +201,7 @@ SdlApplication::Result SdlApplication::runOffscreen(Application& app) {
     auto renderer = SdlRenderer::createOffscreen(config_.width, config_.height);
     if (!renderer) return Result::RendererFailed;
     connectDirector(config_, *renderer, nullptr, nullptr);
+    AudioDevice audio(config_.audio);
     HeadlessApplication headless;
     unsigned frames = config_.frames > 0 ? config_.frames : DEFAULT_OFFSCREEN_FRAMES;
     bool launched = headless.run(app, frames);
@@ -253,6 +272,7 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
     Image capture;
     bool captureNext = false;
     connectDirector(config_, *renderer, &capture, &captureNext);
+    AudioDevice audio(config_.audio);
     Director* director = Director::getInstance();
     if (!app.applicationDidFinishLaunching()) {
         disconnectDirector();
@@ -311,20 +331,31 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
             switch (event.type) {
                 case SDL_QUIT:
                     quit = true;
+                    app.applicationWillTerminate();
                     break;
                 case SDL_KEYDOWN:
                 case SDL_KEYUP: {
                     const SDL_Keysym& key = event.key.keysym;
-                    const bool down = event.type == SDL_KEYDOWN;
+                    const bool down = event.type == SDL_KEYDOWN, repeat = event.key.repeat != 0;
                     const bool alt = (key.mod & KMOD_ALT) != 0, ctrl = (key.mod & KMOD_CTRL) != 0;
-                    if (down && !event.key.repeat &&
-                        (key.sym == SDLK_F11 || (alt && key.sym == SDLK_RETURN))) {
+                    director->requestRedraw();
+                    if (down && !repeat && (key.sym == SDLK_F11 || (alt && key.sym == SDLK_RETURN))) {
                         toggleFullscreen();
-                    } else if (down && ctrl && key.sym == SDLK_q) {
-                        quit = true;
-                    } else if (!alt && !ctrl && config_.onKey) {
-                        config_.onKey({keyOf(key.sym), down, event.key.repeat != 0});
+                        break;
                     }
+                    if (down && ctrl && key.sym == SDLK_q) {
+                        quit = true;
+                        break;
+                    }
+                    if (alt || ctrl) break;
+                    // Escape (and the back key) and Enter press the screen's own buttons first; every key
+                    // then goes on to onKey (the board's cursor).
+                    if (down && !repeat && (key.sym == SDLK_ESCAPE || key.sym == SDLK_AC_BACK)) {
+                        app.applicationKeyPressed(Key::Escape);
+                    } else if (down && !repeat && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER)) {
+                        app.applicationKeyPressed(Key::Enter);
+                    }
+                    if (config_.onKey) config_.onKey({keyOf(key.sym), down, repeat});
                     break;
                 }
                 case SDL_WINDOWEVENT:

@@ -8,7 +8,8 @@
 // the left mouse button is finger 0, taken through the view's frameToDesign, and the wheel drags, or
 // with Ctrl pinches, through fingers of its own (WheelGestures.h); focus loss or minimising calls the
 // application's background handler and focus or restoring its foreground handler, once per change;
-// closing the window ends the director and quits.
+// Escape (and the system's back key) and Enter also go to the application's key handler; closing the
+// window calls its terminate handler, then ends the director and quits.
 // The window shows the whole design area at any shape (View's whole-design mode): centred, the rest of
 // the window filled by a dimmed copy of the frame scaled to cover it. F11 and Alt+Enter toggle desktop
 // fullscreen; Ctrl+Q calls onQuit and quits; other keys go to onKey, and the pointer's design point
@@ -18,7 +19,9 @@
 // be written after the given number of frames.
 //
 // Installs the SDL services (image codec, font rasteriser) for its lifetime and sets the director's
-// view and draw hook. Main thread only; one instance at a time.
+// view and draw hook. With audio set, each run also installs the SDL2_mixer audio engine (a run without
+// an audio device logs one line and stays silent) and removes it again before SDL shuts down.
+// Main thread only; one instance at a time.
 #pragma once
 
 #include <functional>
@@ -33,9 +36,9 @@ namespace engine {
 class Application;
 
 // A key press of the window, in the engine's own terms.
-enum class Key { Up, Down, Left, Right, Enter, Space, Escape, Other };
+enum class WindowKey { Up, Down, Left, Right, Enter, Space, Escape, Other };
 struct KeyPress {
-    Key key = Key::Other;
+    WindowKey key = WindowKey::Other;
     bool down = true;     // false: released
     bool repeat = false;  // a key held down repeating
 };
@@ -62,6 +65,7 @@ struct SdlAppConfig {
     std::string screenshotPath;  // written after the last frame when not empty
     bool vsync = true;
     WindowRenderer windowRenderer = WindowRenderer::Auto;
+    bool audio = false;  // play sound through SDL2_mixer during the run (else the installed engine)
     Color4B clearColor{0, 0, 0, 255};
     // Window mode only.
     std::optional<int> x, y;  // the window's position; unset: centred

@@ -287,6 +287,11 @@ class Canvas:
         return size
 
     def lines(self, lines, cx, cy, size, gap=1.2, **kw):
+        """Lines one under another, centred on (cx, cy), all in one size: with max_w, the largest size (up
+        to size) at which every line fits, so that a long line does not shrink alone."""
+        max_w = kw.pop("max_w", None)
+        if max_w:
+            size = min(self.fit_size(ln, size, max_w, kw.get("family", FONT_TITLE)) for ln in lines)
         n = len(lines)
         for i, ln in enumerate(lines):
             self.text(ln, cx, cy + (i - (n - 1) / 2) * size * gap, size, **kw)
