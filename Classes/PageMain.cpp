@@ -17,6 +17,8 @@ VVScene* PageMain::createScene() {
 
 bool PageMain::init() {
     if (!engine::Layer::init()) return false;
+    // The background's and the menu's sheets decode side by side while the menu is built.
+    vv_gatePrefetchForPng1({"p1-01.png", "p1-02.png"});
     if (!engine::AudioEngine::getInstance()->isBackgroundMusicPlaying()) {
         VVPlayer::getInstance()->playBackgroundMusic("music/background.mp3", true);
     }

@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libpugixml-dev zlib1g-dev libzstd-dev libsqlite3-dev libcurl4-openssl-dev ca-certificates
   # screenshots written as JPEG (sharing)
-  libjpeg-dev
+  libjpeg-dev libpng-dev
   # framework: skeleton files of the spine node (JSON)
   nlohmann-json3-dev
   # platform bridge (JNI under a real JVM)

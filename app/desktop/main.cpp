@@ -1,5 +1,7 @@
 // The desktop game's entry point: command-line flags and the resource folder, then the SDL application
 // loop in a window, or offscreen when asked (--headless) or when there is no display.
+#include <malloc.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -22,6 +24,7 @@
 #include "GameOptions.h"
 #include "ResourceFolder.h"
 #include "engine/backend/sdl/SdlApplication.h"
+#include "engine/render/TextureCache.h"
 #include "framework/vv.h"
 
 namespace {
@@ -30,6 +33,8 @@ constexpr unsigned DEFAULT_SCREENSHOT_FRAMES = 60;
 constexpr unsigned LEVEL_SCREENSHOT_FRAMES = 300;       // 5 s: a level's opening has ended
 constexpr unsigned OVER_LEVEL_SCREENSHOT_FRAMES = 420;  // the opening, then a screen over the level
 constexpr int DEFAULT_OFFSCREEN_WIDTH = 720, DEFAULT_OFFSCREEN_HEIGHT = 1280;
+constexpr std::size_t kTextureUploadBudget = std::size_t{32} << 20;  // two 2048 x 2048 sheets
+constexpr int kMmapThreshold = 1 << 20;
 
 // The shipped online settings, then the player's own beside the window settings (online.conf).
 void loadOnlineSettings(const std::string& resources) {
@@ -83,6 +88,14 @@ int main(int argc, char** argv) {
                                                            : DEFAULT_SCREENSHOT_FRAMES;
     }
 
+    // Sheets decode when first drawn: a screen's set-up goes on while the sheets it prefetched decode on
+    // worker threads, and a sheet nothing draws is never decoded.
+    engine::TextureCache::getInstance().setDecodingOnFirstUse(true);
+    // Sheets of screens left behind give their memory back once the drawn ones pass this bound.
+    engine::TextureCache::getInstance().setUploadBudget(kTextureUploadBudget);
+    // Big pixel buffers are mapped apart and given back when freed, so the memory of a decoded
+    // sheet does not stay with the process after its upload.
+    mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
     std::optional<std::string> resources = desktop::openResourceFolder(!options.headless);
     if (!resources) return 1;
     loadOnlineSettings(*resources);

@@ -9,6 +9,7 @@
 #include "engine/base/DrawRevision.h"
 #include "engine/director/View.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Scheduler.h"
 
@@ -257,6 +258,7 @@ void Director::drawFrame() {
     } else if (renderer_ && runningScene_) {
         runningScene_->visit(*renderer_, AffineTransform::identity());
     }
+    TextureCache::getInstance().endDrawnFrame();
 }
 
 // [SECTION] View

@@ -26,6 +26,9 @@ void readPng(const std::vector<std::uint8_t>& bytes, ImageHeader& header) {
     header.width = bigEndian(bytes, kSizeAt, 4);
     header.height = bigEndian(bytes, kSizeAt + 4, 4);
 
+    constexpr std::size_t kDepthAt = kSizeAt + 8, kColourTypeAt = kDepthAt + 1;
+    constexpr std::uint8_t kRgba = 6;
+    bool plain = bytes.size() > kColourTypeAt && bytes[kDepthAt] == 8 && bytes[kColourTypeAt] == kRgba;
     // Each chunk: length, type, data, checksum.
     bool data = false;
     for (std::size_t at = kPngSignature.size(); at + 12 <= bytes.size();) {
@@ -33,6 +36,10 @@ void readPng(const std::vector<std::uint8_t>& bytes, ImageHeader& header) {
         if (length > bytes.size() - at - 12) return;
         const auto type = bytes.begin() + static_cast<std::ptrdiff_t>(at + 4);
         if (std::equal(type, type + 4, "IDAT")) data = true;
+        for (const char* managed : {"gAMA", "cHRM", "iCCP", "sRGB", "tRNS"}) {
+            if (std::equal(type, type + 4, managed)) plain = false;
+        }
+        header.plainRgba8 = plain;
         if (std::equal(type, type + 4, "IEND")) {
             header.chunksWhole = data;
             return;

@@ -20,6 +20,9 @@ struct ImageHeader {
     // PNG only: the chunks run whole from IHDR through at least one IDAT to IEND (their contents and
     // checksums are not looked at), so the file is not cut short or garbled in its framing.
     bool chunksWhole = false;
+    // PNG only: 8-bit RGBA with no colour-space, gamma or transparency chunk, so that its bytes are the
+    // straight RGBA pixels as they stand.
+    bool plainRgba8 = false;
 };
 
 ImageHeader readImageHeader(const std::vector<std::uint8_t>& bytes);

@@ -1,6 +1,7 @@
 #include "engine/render/Texture2D.h"
 
 #include "engine/base/DrawRevision.h"
+#include "engine/render/TextureCache.h"
 #include "engine/services/Log.h"
 
 namespace engine {
@@ -14,9 +15,9 @@ std::uint64_t nextPixelsVersion() {
 
 }  // namespace
 
-Texture2D* Texture2D::create(const Image& image) {
+Texture2D* Texture2D::create(Image image) {
     auto* texture = new Texture2D;
-    if (!texture->initWithImage(image)) {
+    if (!texture->initWithImage(std::move(image))) {
         texture->release();
         return nullptr;
     }
@@ -40,14 +41,14 @@ Texture2D* Texture2D::createDeferred(int width, int height, const std::string& p
     return texture;
 }
 
-bool Texture2D::initWithImage(const Image& image) {
+bool Texture2D::initWithImage(Image image) {
     if (image.empty()) {
         logMessage("cannot make a texture from an empty image");
         return false;
     }
-    image_ = image;
     width_ = image.getWidth();
     height_ = image.getHeight();
+    image_ = std::move(image);
     sourceFile_.clear();
     pixelsVersion_ = nextPixelsVersion();
     stale_ = true;
@@ -97,7 +98,22 @@ void Texture2D::releaseUpload() {
     uploadedTo_.reset();
 }
 
+std::size_t Texture2D::getUploadedBytes() const {
+    return handle_ != 0 && !uploadedTo_.expired()
+               ? static_cast<std::size_t>(uploadedWidth_) * uploadedHeight_ * 4
+               : 0;
+}
+
+bool Texture2D::releaseReloadableUpload() {
+    if (sourceFile_.empty() || keepPixels_ || !image_.empty() || unreadable_ || getUploadedBytes() == 0)
+        return false;
+    releaseUpload();
+    stale_ = true;
+    return true;
+}
+
 TextureHandle Texture2D::handleFor(Renderer& renderer) {
+    lastDrawnFrame_ = TextureCache::getInstance().getDrawnFrames();
     bool sameRenderer = uploadedRenderer_ == &renderer && !uploadedTo_.expired();
     if (sameRenderer && !stale_) return handle_;
     const Image& image = pixels();

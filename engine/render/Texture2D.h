@@ -24,13 +24,13 @@ namespace engine {
 
 class Texture2D : public Ref {
 public:
-    // Null (and a logged line) for an empty image.
-    static Texture2D* create(const Image& image);
+    // Null (and a logged line) for an empty image. The image is taken over (moved in, or copied).
+    static Texture2D* create(Image image);
     // A texture of the image file at path (its size as the file declares it, within Image's limits),
     // whose pixels come from `decoding` when it is given and yields them, else from the file.
     static Texture2D* createDeferred(int width, int height, const std::string& path,
                                      std::future<Image> decoding = {});
-    bool initWithImage(const Image& image);
+    bool initWithImage(Image image);
     // Replaces the pixels (the size may change); uploaded again at the next draw.
     void updateWithImage(const Image& image);
 
@@ -59,6 +59,14 @@ public:
     // cannot make it.
     TextureHandle handleFor(Renderer& renderer);
 
+    // The bytes the renderer holds for this texture (0 when it holds none).
+    std::size_t getUploadedBytes() const;
+    // The drawn frame (TextureCache::getDrawnFrames) of the texture's last upload or draw.
+    unsigned getLastDrawnFrame() const { return lastDrawnFrame_; }
+    // A texture whose pixels its file gives again lets the renderer's copy go: the next draw decodes
+    // and uploads it anew. False (nothing done) for any other.
+    bool releaseReloadableUpload();
+
 protected:
     Texture2D() = default;
     ~Texture2D() override;
@@ -83,6 +91,7 @@ private:
     TextureHandle handle_ = 0;
     int uploadedWidth_ = 0, uploadedHeight_ = 0;
     bool stale_ = true;
+    unsigned lastDrawnFrame_ = 0;
 };
 
 }  // namespace engine

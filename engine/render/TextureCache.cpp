@@ -1,5 +1,7 @@
 #include "engine/render/TextureCache.h"
 
+#include <algorithm>
+
 #include "engine/services/FileUtils.h"
 
 namespace engine {
@@ -35,7 +37,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
         pending_.erase(it);
     }
     if (image.empty() && !image.initWithFile(path)) return nullptr;
-    Texture2D* texture = Texture2D::create(image);
+    Texture2D* texture = Texture2D::create(std::move(image));
     if (!texture) return nullptr;
     texture->setSourceFile(key);
     textures_[key] = texture;
@@ -75,6 +77,31 @@ void TextureCache::prefetch(const std::vector<std::string>& paths) {
                                           if (ImageCodec* codec = getImageCodec()) codec->endWorkerThread();
                                           return image;
                                       })});
+    }
+}
+
+// Textures drawn in the last few frames stay: they are on screen.
+constexpr unsigned kUploadIdleFrames = 30;
+
+void TextureCache::endDrawnFrame() {
+    ++drawnFrames_;
+    if (uploadBudget_ == 0) return;
+    std::size_t held = 0;
+    std::vector<Texture2D*> idle;
+    for (const auto& [key, texture] : textures_) {
+        held += texture->getUploadedBytes();
+        if (drawnFrames_ - texture->getLastDrawnFrame() > kUploadIdleFrames &&
+            texture->getUploadedBytes() > 0)
+            idle.push_back(texture.get());
+    }
+    if (held <= uploadBudget_) return;
+    std::sort(idle.begin(), idle.end(), [](const Texture2D* a, const Texture2D* b) {
+        return a->getLastDrawnFrame() < b->getLastDrawnFrame();
+    });
+    for (Texture2D* texture : idle) {
+        if (held <= uploadBudget_) break;
+        const std::size_t bytes = texture->getUploadedBytes();
+        if (texture->releaseReloadableUpload()) held -= bytes;
     }
 }
 

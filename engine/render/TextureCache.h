@@ -39,6 +39,14 @@ public:
     void setDecodingOnFirstUse(bool deferred) { decodingOnFirstUse_ = deferred; }
     // On by default; off, prefetch does nothing (for runs that never draw).
     void setPrefetching(bool prefetching) { prefetching_ = prefetching; }
+
+    // Bytes the renderer may hold for file textures not drawn lately (0, the default: no bound). Past
+    // it, endDrawnFrame lets the uploads of those unused longest go, oldest first, while the file
+    // gives their pixels again; they decode anew when next drawn.
+    void setUploadBudget(std::size_t bytes) { uploadBudget_ = bytes; }
+    // Called once after each drawn frame (the director does): counts it and keeps the budget.
+    void endDrawnFrame();
+    unsigned getDrawnFrames() const { return drawnFrames_; }
     // Caches a texture made from pixels under key, replacing an earlier one of that key.
     Texture2D* addImage(const Image& image, const std::string& key);
     Texture2D* getTextureForKey(const std::string& key) const;
@@ -69,6 +77,8 @@ private:
     std::map<std::string, Pending, std::less<>> pending_;  // prefetched files by key
     bool decodingOnFirstUse_ = false;
     bool prefetching_ = true;
+    std::size_t uploadBudget_ = 0;
+    unsigned drawnFrames_ = 0;
 };
 
 }  // namespace engine

@@ -4,10 +4,14 @@
 Each program runs in a window under one Xvfb server (software GL, the way a machine without a GPU
 sees it), one after the other and round after round, so that every figure of a round is taken in
 the same conditions (the machines are noisy):
-  first frame  launch to the first grab of the window (xwd) whose pixels show content, seconds;
+  first frame  launch to the first grab of the window (xwd) whose pixels show content, seconds; tilepop
+               is started as a player starts it (it opens on its main menu);
   idle CPU     share of one core the program uses with the window open and no input, once it has
-               settled (a level on the board for tilepop);
-  peak RSS     the process's high-water resident memory at the end of its run (VmHWM), MB.
+               settled (tilepop started on a level, --level);
+  peak RSS     the process's high-water resident memory (VmHWM), MB: for tilepop after a tour from its
+               main menu (Enter to the tips and on to the level map, the whole map scrolled with the
+               wheel both ways, level 1's button and Enter on its booster selection, a few seconds of
+               the level); for the peers at the end of their idle run.
 Medians of the rounds are printed, with the ratio of tilepop's first frame to the faster peer's.
 No figure passes or fails anything.
 
@@ -102,34 +106,92 @@ def shows_content(window, env):
     return len({pixels[i:i + 4] for i in range(0, len(pixels) - 3, step)}) > 8
 
 
-def measure(command, env, idle_seconds):
-    home = tempfile.mkdtemp(prefix="desktop_compare_")
-    run_env = dict(env, HOME=home, XDG_DATA_HOME=home + "/data", XDG_CONFIG_HOME=home + "/config",
-                   XDG_CACHE_HOME=home + "/cache")
-    started = time.monotonic()
-    process = subprocess.Popen(command, env=run_env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    first_frame = float("nan")
-    try:
-        window = None
-        while time.monotonic() - started < FIRST_FRAME_TIMEOUT and process.poll() is None:
-            window = window or window_of(process.pid, run_env)
-            if window and shows_content(window, run_env):
-                first_frame = time.monotonic() - started
-                break
-            time.sleep(0.005)
-        time.sleep(SETTLE_SECONDS)
-        before, since = cpu_seconds(process.pid), time.monotonic()
-        time.sleep(idle_seconds)
-        idle = 100 * (cpu_seconds(process.pid) - before) / (time.monotonic() - since)
-        rss = peak_rss_mb(process.pid)
-    finally:
-        process.terminate()
+MAP_WHEEL_STEPS = 60  # each drags the map 120 design points: more than its whole height of 6010
+TOUR_PAUSE = 1.5      # seconds for a screen change (a transition) to finish
+LEVEL_ONE_BUTTON = ("112", "616")  # in the window of 450 x 800 a fresh settings file gives
+
+
+class Run:
+    """One program started in a fresh home folder, ended (and its folder removed) on leaving."""
+
+    def __init__(self, command, env):
+        self.home = tempfile.mkdtemp(prefix="desktop_compare_")
+        self.env = dict(env, HOME=self.home, XDG_DATA_HOME=self.home + "/data",
+                        XDG_CONFIG_HOME=self.home + "/config", XDG_CACHE_HOME=self.home + "/cache")
+        self.started = time.monotonic()
+        self.process = subprocess.Popen(command, env=self.env, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        self.window = None
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.process.terminate()
         try:
-            process.wait(5)
+            self.process.wait(5)
         except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
-        shutil.rmtree(home, ignore_errors=True)
+            self.process.kill()
+            self.process.wait()
+        shutil.rmtree(self.home, ignore_errors=True)
+
+    def first_frame(self):
+        """Seconds from the launch to the first grab that shows content (nan when none came)."""
+        while time.monotonic() - self.started < FIRST_FRAME_TIMEOUT and self.process.poll() is None:
+            self.window = self.window or window_of(self.process.pid, self.env)
+            if self.window and shows_content(self.window, self.env):
+                return time.monotonic() - self.started
+            time.sleep(0.005)
+        return float("nan")
+
+    def idle_cpu(self, seconds):
+        time.sleep(SETTLE_SECONDS)
+        before, since = cpu_seconds(self.process.pid), time.monotonic()
+        time.sleep(seconds)
+        return 100 * (cpu_seconds(self.process.pid) - before) / (time.monotonic() - since)
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool"] + list(args), env=self.env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+
+    def tour(self):
+        """Main menu, tips, the whole level map both ways, level 1's booster selection, level 1."""
+        window = self.window
+        self.xdotool("windowfocus", "--sync", window)
+        self.xdotool("mousemove", "--window", window, "225", "400")
+        for _ in range(2):  # main menu -> tips -> map
+            self.xdotool("key", "Return")
+            time.sleep(TOUR_PAUSE)
+        for button in ("4", "5"):
+            self.xdotool("click", "--repeat", str(MAP_WHEEL_STEPS), "--delay", "30", button)
+            time.sleep(TOUR_PAUSE)
+        # The map opens on the current level (1 for a fresh record) at the bottom, where the wheel left
+        # it: its button, then Enter on the booster selection.
+        self.xdotool("mousemove", "--window", window, *LEVEL_ONE_BUTTON)
+        self.xdotool("click", "1")
+        time.sleep(TOUR_PAUSE)
+        self.xdotool("key", "Return")
+        time.sleep(TOUR_PAUSE)
+        time.sleep(SETTLE_SECONDS)
+
+
+def measure_tilepop(path, env, idle_seconds, level):
+    with Run([path], env) as run:
+        first_frame = run.first_frame()
+        if run.window:
+            run.tour()
+        rss = peak_rss_mb(run.process.pid)
+    with Run([path, "--level", str(level)], env) as run:
+        run.first_frame()
+        idle = run.idle_cpu(idle_seconds)
+    return first_frame, idle, rss
+
+
+def measure_peer(command, env, idle_seconds):
+    with Run(command, env) as run:
+        first_frame = run.first_frame()
+        idle = run.idle_cpu(idle_seconds)
+        rss = peak_rss_mb(run.process.pid)
     return first_frame, idle, rss
 
 
@@ -147,13 +209,17 @@ def main():
     env.pop("WAYLAND_DISPLAY", None)
     bus, bus_pid = start_session_bus(env)
     env["DBUS_SESSION_BUS_ADDRESS"] = bus
-    programs = [(path, [os.path.abspath(path), "--level", str(args.level)]) for path in args.tilepop]
-    programs += [("klickety", [PACKAGES["klickety"]]), ("swell-foop", [PACKAGES["swell-foop"]])]
+    peers = [("klickety", [PACKAGES["klickety"]]), ("swell-foop", [PACKAGES["swell-foop"]])]
+    programs = [(path, None) for path in args.tilepop] + peers
     figures = {name: [] for name, _ in programs}
     try:
         for round_number in range(args.rounds):
             for name, command in programs:
-                figures[name].append(measure(command, env, args.idle_seconds))
+                if command is None:
+                    figures[name].append(measure_tilepop(os.path.abspath(name), env, args.idle_seconds,
+                                                         args.level))
+                else:
+                    figures[name].append(measure_peer(command, env, args.idle_seconds))
                 print("round %d %s: first frame %.3f s, idle %.1f %%, peak %.0f MB" %
                       ((round_number + 1, name) + figures[name][-1]), file=sys.stderr)
     finally:

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
 #include <cstring>
 #include <string>
@@ -41,6 +42,31 @@ struct VectorStream {
     static Sint64& position(SDL_RWops* rw) { return *static_cast<Sint64*>(rw->hidden.unknown.data2); }
 };
 
+// A plain 8-bit RGBA PNG (ImageHeader::plainRgba8) straight into the image's pixels through libpng's
+// simplified reader: no intermediate surfaces. False (image unchanged) when libpng refuses it.
+bool decodePlainPng(const std::vector<std::uint8_t>& bytes, Image& image, std::string& error) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
+        error = png.message;
+        return false;
+    }
+    png.format = PNG_FORMAT_RGBA;
+    if (!Image::isValidSize(png.width, png.height)) {
+        png_image_free(&png);
+        error = "image too large";
+        return false;
+    }
+    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) {
+        error = png.message;
+        png_image_free(&png);
+        return false;
+    }
+    image = Image(static_cast<int>(png.width), static_cast<int>(png.height), std::move(pixels));
+    return !image.empty();
+}
+
 }  // namespace
 
 SdlImageCodec::SdlImageCodec() {
@@ -68,6 +94,8 @@ bool SdlImageCodec::decode(const std::vector<std::uint8_t>& bytes, Image& image,
                 " is empty or beyond the image limits";
         return false;
     }
+    if (header.format == ImageFormat::Png && header.plainRgba8 && decodePlainPng(bytes, image, error))
+        return true;
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!source) {
         error = SDL_GetError();

@@ -13,6 +13,9 @@ namespace {
 
 constexpr Uint32 TEXTURE_FORMAT = SDL_PIXELFORMAT_ARGB8888;  // the software blitters' fast path
 constexpr unsigned kStretchedCopyFrames = 120;               // frames an unused stretched copy is kept
+// Bytes of stretched copies kept: a scale action makes a new copy at every frame, which would
+// otherwise pile up to hundreds of megabytes within kStretchedCopyFrames.
+constexpr std::size_t kStretchedCopyBytes = std::size_t{24} << 20;
 
 std::uint8_t unpremultiplied(std::uint8_t channel, std::uint8_t alpha) {
     if (alpha == 0) return 0;
@@ -280,13 +283,8 @@ bool SdlRenderer::resizeOffscreen(int width, int height) {
 // [SECTION] Frame
 
 void SdlRenderer::onBeginFrame(Color4B c) {
-    // Stretched copies of sizes that no longer show (a scale action has moved on) go after a while.
     ++frameCount_;
-    dropPrepared([&](const PreparedKey& key, const Prepared& copy) {
-        const bool stretched = key.w != (key.transposed ? key.regionH : key.regionW) ||
-                               key.h != (key.transposed ? key.regionW : key.regionH);
-        return stretched && frameCount_ - copy.lastUsed > kStretchedCopyFrames;
-    });
+    dropOldStretchedCopies();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);
@@ -491,15 +489,35 @@ SDL_Texture* SdlRenderer::uploadArgb(int width, int height, const std::uint8_t* 
     }
     // RGBA bytes to ARGB8888 words: a loop the compiler vectorises, several times faster than SDL's
     // general converter on sheet-sized images.
-    const std::size_t count = static_cast<std::size_t>(width) * height;
-    std::unique_ptr<std::uint32_t[]> argb(new std::uint32_t[count]);  // left uninitialised: all written
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint8_t* p = source + i * 4;
-        argb[i] = std::uint32_t{p[3]} << 24 | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
-    }
+    auto toArgb = [source, width](int row, std::uint32_t* argb) {
+        const std::uint8_t* p = source + static_cast<std::size_t>(row) * width * 4;
+        for (int x = 0; x < width; ++x, p += 4) {
+            argb[x] = std::uint32_t{p[3]} << 24 | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+        }
+    };
+    // The software renderer's texture is a surface that locking hands out: the words go straight in.
+    // Other renderers take them from a buffer of ours.
     SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, TEXTURE_FORMAT, SDL_TEXTUREACCESS_STATIC, width, height);
-    if (!texture || SDL_UpdateTexture(texture, nullptr, argb.get(), width * 4) != 0) {
+        SDL_CreateTexture(renderer_, TEXTURE_FORMAT,
+                          software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
+    bool filled = false;
+    if (texture && software_) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+            for (int y = 0; y < height; ++y)
+                toArgb(y, reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) +
+                                                           static_cast<std::ptrdiff_t>(y) * pitch));
+            SDL_UnlockTexture(texture);
+            filled = true;
+        }
+    } else if (texture) {
+        const std::size_t count = static_cast<std::size_t>(width) * height;
+        std::unique_ptr<std::uint32_t[]> argb(new std::uint32_t[count]);  // left uninitialised: all written
+        for (int y = 0; y < height; ++y) toArgb(y, argb.get() + static_cast<std::size_t>(y) * width);
+        filled = SDL_UpdateTexture(texture, nullptr, argb.get(), width * 4) == 0;
+    }
+    if (!filled) {
         logMessage("cannot make a %dx%d texture: %s", width, height, SDL_GetError());
         if (texture) SDL_DestroyTexture(texture);
         return nullptr;
@@ -589,7 +607,10 @@ SDL_Texture* SdlRenderer::preparedCopy(SDL_Texture* texture, const QuadCopy& cop
         made = stretchedCopy(base, baseRegion, w, h);
         if (base != texture) SDL_DestroyTexture(base);
     }
-    prepared_.emplace(key, Prepared{made, frameCount_});
+    const bool stretched = made && made != base;
+    const std::size_t bytes = stretched ? static_cast<std::size_t>(w) * h * 4 : 0;
+    prepared_.emplace(key, Prepared{made, frameCount_, bytes});
+    stretchedBytes_ += bytes;
     return made;
 }
 
@@ -649,6 +670,29 @@ std::vector<std::uint8_t> SdlRenderer::readBack(SDL_Texture* texture, const SDL_
         return {};
     }
     return rgba;
+}
+
+void SdlRenderer::dropOldStretchedCopies() {
+    // Sizes that no longer show (a scale action has moved on) go after a while.
+    dropPrepared([&](const PreparedKey& key, const Prepared& copy) {
+        const bool stretched = key.w != (key.transposed ? key.regionH : key.regionW) ||
+                               key.h != (key.transposed ? key.regionW : key.regionH);
+        return stretched && frameCount_ - copy.lastUsed > kStretchedCopyFrames;
+    });
+    while (stretchedBytes_ > kStretchedCopyBytes) {
+        auto oldest = prepared_.end();
+        for (auto it = prepared_.begin(); it != prepared_.end(); ++it) {
+            const Prepared& copy = it->second;
+            if (copy.stretchedBytes > 0 && copy.lastUsed + 1 < frameCount_ &&
+                (oldest == prepared_.end() || copy.lastUsed < oldest->second.lastUsed)) {
+                oldest = it;
+            }
+        }
+        if (oldest == prepared_.end()) return;  // all drawn in the last frame: they stay
+        SDL_DestroyTexture(oldest->second.texture);
+        stretchedBytes_ -= oldest->second.stretchedBytes;
+        prepared_.erase(oldest);
+    }
 }
 
 void SdlRenderer::destroyEntry(TextureEntry& entry) {

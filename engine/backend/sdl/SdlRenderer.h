@@ -100,8 +100,9 @@ private:
         bool operator<(const PreparedKey& other) const { return tied() < other.tied(); }
     };
     struct Prepared {
-        SDL_Texture* texture;  // null when it could not be made
-        unsigned lastUsed;     // frameCount_ of its last draw
+        SDL_Texture* texture;        // null when it could not be made
+        unsigned lastUsed;           // frameCount_ of its last draw
+        std::size_t stretchedBytes;  // its pixels' bytes when it is a stretched copy, else 0
     };
 
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
@@ -119,12 +120,16 @@ private:
         for (auto it = prepared_.begin(); it != prepared_.end();) {
             if (drop(it->first, it->second)) {
                 if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                stretchedBytes_ -= it->second.stretchedBytes;
                 it = prepared_.erase(it);
             } else {
                 ++it;
             }
         }
     }
+    // Drops stretched copies unused for a while, and beyond a byte bound the least recently used of
+    // those not drawn in the last frame.
+    void dropOldStretchedCopies();
     void destroyEntry(TextureEntry& entry);
     static std::optional<QuadCopy> quadCopyOf(const SDL_Vertex* quad, int width, int height);
     bool drawAsCopy(TextureEntry& entry, SDL_Texture* texture, const SDL_Vertex* quad);
@@ -149,7 +154,8 @@ private:
     std::vector<SDL_Vertex> split_;      // drawGeometry's buffer
     std::vector<SDL_Vertex> quads_;      // blendIntoSurface's buffer
     std::map<PreparedKey, Prepared> prepared_;
-    std::optional<PixelRect> clip_;  // as last applied
+    std::size_t stretchedBytes_ = 0;  // of the stretched copies in prepared_
+    std::optional<PixelRect> clip_;   // as last applied
     unsigned frameCount_ = 0;
 };
 
