@@ -230,6 +230,29 @@ TEST(ImageHeaderChunks, PngChunksCountAsWholeOnlyWhenTheyRunToIendThroughData) {
     EXPECT_EQ(engine::readImageHeader(whole).width, 2);
 }
 
+// Only 8-bit RGBA without colour-space, gamma or transparency chunks counts as plain (read straight).
+TEST(ImageHeaderChunks, OnlyPlainRgbaOfEightBitsCountsAsPlain) {
+    Bytes gamma = png(1, 1, 8, 6, {{1, 2, 3, 4}});
+    Bytes withGamma(gamma.begin(), gamma.begin() + 33);  // signature and IHDR
+    putChunk(withGamma, "gAMA", {0, 0, 0xB1, 0x8F});
+    withGamma.insert(withGamma.end(), gamma.begin() + 33, gamma.end());
+    const struct {
+        const char* what;
+        Bytes file;
+        bool plain;
+    } cases[] = {
+        {"RGBA 8", png(1, 1, 8, 6, {{1, 2, 3, 4}}), true},
+        {"RGBA 8 with gamma", withGamma, false},
+        {"RGB 8", png(1, 1, 8, 2, {{1, 2, 3}}), false},
+        {"RGBA 16", png(1, 1, 16, 6, {{0, 1, 0, 2, 0, 3, 0, 4}}), false},
+        {"palette with transparency", png(1, 1, 8, 3, {{0}}, {1, 2, 3}, {9}), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(engine::readImageHeader(c.file).plainRgba8, c.plain);
+    }
+}
+
 TEST_F(ImageCodec, WrittenPngReadsBackPixelForPixel) {
     engine::Image image = engine::Image::filled(3, 2, {1, 2, 3, 4});
     image.setPixel(2, 1, {250, 0, 128, 0});

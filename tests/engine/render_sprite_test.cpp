@@ -375,6 +375,45 @@ TEST_F(ImageFiles, DecodingOnFirstUseGivesSizedTexturesAndThePixelsWhenDrawnOrRe
     EXPECT_TRUE(unreadable->getImage().empty());
 }
 
+// Beyond the upload budget, file textures not drawn for a while give back their uploads, the longest
+// unused first; one drawn lately keeps its upload, and a released one draws its pixels again.
+TEST_F(ImageFiles, IdleFileTexturesBeyondTheBudgetGiveBackTheirUploads) {
+    struct NoBudget {
+        ~NoBudget() { TextureCache::getInstance().setUploadBudget(0); }
+    } restore;
+    TextureCache& cache = TextureCache::getInstance();
+    const Color4B colours[] = {RED, GREEN, BLUE};
+    std::vector<Sprite*> sprites;
+    for (int i = 0; i < 3; ++i) {
+        const std::string path = (dir_ / ("idle" + std::to_string(i) + ".png")).string();
+        ASSERT_TRUE(Image::filled(16, 16, colours[i]).saveToPNG(path));
+        Sprite* sprite = Sprite::createWithTexture(cache.addImage(path));
+        ASSERT_NE(sprite->getTexture(), nullptr);
+        sprite->setPosition(30, 30);
+        sprite->retain();
+        sprites.push_back(sprite);
+    }
+    auto endFrames = [&cache](int n) {
+        for (int i = 0; i < n; ++i) cache.endDrawnFrame();
+    };
+    drawFrame(sprites[0]);
+    endFrames(10);
+    drawFrame(sprites[1]);
+    endFrames(10);
+    drawFrame(sprites[2]);
+    endFrames(40);  // 0 and 1 are idle; 2 has been idle the shortest
+    const std::size_t one = 16 * 16 * 4;
+    cache.setUploadBudget(2 * one);
+    drawFrame(sprites[2]);
+    cache.endDrawnFrame();
+    EXPECT_EQ(sprites[0]->getTexture()->getUploadedBytes(), 0u) << "the longest unused goes";
+    EXPECT_EQ(sprites[1]->getTexture()->getUploadedBytes(), one) << "within the budget again";
+    EXPECT_EQ(sprites[2]->getTexture()->getUploadedBytes(), one) << "drawn just now";
+    EXPECT_TRUE(pixelNear(drawFrame(sprites[0]), 30, frameY(30), RED)) << "decoded and uploaded anew";
+    EXPECT_EQ(sprites[0]->getTexture()->getUploadedBytes(), one);
+    for (Sprite* sprite : sprites) sprite->release();
+}
+
 TEST_F(ImageFiles, BrokenOrMissingFilesFailCleanly) {
     std::string broken = (dir_ / "broken.png").string();
     std::ofstream(broken) << "\x89PNG\r\n\x1a\n this is not an image";

@@ -113,10 +113,24 @@ def _extrude(tex, img, x, y):
         tex.paste(img.crop((0, h - 1, w, h)), (x, y + h))
 
 
+def _used_size(frames, placed, sw, sh):
+    """The packed size cut down to the frames' extent (with their gap), in multiples of 4: the texture
+    holds only pixels that are drawn, which the game decodes and keeps in memory."""
+    right = bottom = 0
+    for f in frames:
+        x, y, rot = placed[f["name"]]
+        w, h = f["image"].size
+        if rot:
+            w, h = h, w
+        right, bottom = max(right, x + w + SPACING), max(bottom, y + h + SPACING)
+    return min(sw, -(-right // 4) * 4), min(sh, -(-bottom // 4) * 4)
+
+
 def build(frames, texture_name):
     """frames: list of dicts with name, image (PIL RGBA, trimmed), offset (ox, oy), source_size (W, H),
     color_rect (x, y, w, h). Returns (texture image, plist bytes)."""
     sw, sh, placed = pack([(f["name"], f["image"].size[0], f["image"].size[1]) for f in frames])
+    sw, sh = _used_size(frames, placed, sw, sh)
     tex = Image.new("RGBA", (sw, sh), (0, 0, 0, 0))
     out = {}
     for f in sorted(frames, key=lambda f: f["name"]):
