@@ -87,24 +87,16 @@ TEST_F(DesktopMessageBox, TheSdlDialogFailsAtOnceWithoutADisplay) {
 // motion; the release of a press the game took before; and the window closed, which must still end the
 // game.
 void giveInputToTheGameWindow() {
-    SDL_Event event{};
-    event.type = SDL_MOUSEBUTTONDOWN;
-    event.button.button = SDL_BUTTON_LEFT;
-    SDL_PushEvent(&event);
-    event = {};
-    event.type = SDL_MOUSEMOTION;
-    SDL_PushEvent(&event);
-    event = {};
-    event.type = SDL_KEYDOWN;
-    event.key.keysym.sym = SDLK_RETURN;
-    SDL_PushEvent(&event);
-    event = {};
-    event.type = SDL_MOUSEBUTTONUP;
-    event.button.button = SDL_BUTTON_LEFT;
-    SDL_PushEvent(&event);
-    event = {};
-    event.type = SDL_QUIT;
-    SDL_PushEvent(&event);
+    SDL_Event events[5] = {};
+    events[0].type = SDL_MOUSEBUTTONDOWN;
+    events[0].button.button = SDL_BUTTON_LEFT;
+    events[1].type = SDL_MOUSEMOTION;
+    events[2].type = SDL_KEYDOWN;
+    events[2].key.keysym.sym = SDLK_RETURN;
+    events[3].type = SDL_MOUSEBUTTONUP;
+    events[3].button.button = SDL_BUTTON_LEFT;
+    events[4].type = SDL_QUIT;
+    for (SDL_Event& event : events) SDL_PushEvent(&event);
 }
 
 // The types of the events waiting in SDL's queue, which stay there.
