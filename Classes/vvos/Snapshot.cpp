@@ -37,14 +37,6 @@ engine::Image halve(const engine::Image& source) {
 
 using ImageWriter = bool (*)(const engine::Image& image, const std::string& utf8Path);
 
-bool writeJpeg(const engine::Image& image, const std::string& utf8Path) {
-    return vv_imageSaveToFile(image, utf8Path);
-}
-
-bool writePng(const engine::Image& image, const std::string& utf8Path) {
-    return image.saveToPNG(utf8Path);
-}
-
 // The snapshot saved by write in the save directory under its time and size; its GBK path or "".
 std::string snapShootAndSave(bool half, const char* extension, ImageWriter write) {
     const engine::Image image = vv_snapShootImage(half);
@@ -90,9 +82,11 @@ VVSprite* vv_snapShootSprite(bool half) {
 }
 
 std::string vv_snapShootAndSaveJpg(bool half, bool) {
-    return snapShootAndSave(half, "jpg", writeJpeg);
+    return snapShootAndSave(half, "jpg", vv_imageSaveToFile);
 }
 
 std::string vv_snapShootAndSavePng(bool half, bool) {
-    return snapShootAndSave(half, "png", writePng);
+    return snapShootAndSave(half, "png", [](const engine::Image& image, const std::string& path) {
+        return image.saveToPNG(path);
+    });
 }
