@@ -7,6 +7,7 @@
 
 #include "Classes/PageData.h"
 #include "Classes/PageMap.h"
+#include "Classes/PageRun.h"
 #include "Classes/PageScene.h"
 #include "Classes/ScreenButtons.h"
 #include "framework/scene/VVScrollView.h"
@@ -26,7 +27,8 @@ const std::vector<ScreenKeys>& screenKeys() {
     static const std::vector<ScreenKeys> keys = {
         {"PageMain", {}, {"p1-03.png1"}},
         // the prop shop, the paint palette, the lives shop, the victory popup's back to the map or the gold
-        // and sign-in shops, an explaining guide's OK; else pause. Enter: next level, guide OK, buy a prop
+        // and sign-in shops, an explaining guide's OK; else pause. Enter: next level, guide OK, buy a prop;
+        // else the prop a prop guide points at (below)
         {"PageRun",
          {"p8-01.png1", "p9-22.png1", "p15-01.png1", "p2-01.png1", "p25-09.png1", "p6-02.png1"},
          {"p14-06.png1", "p25-09.png1", "p8-03.png1"}},
@@ -41,11 +43,13 @@ const std::vector<ScreenKeys>& screenKeys() {
     return keys;
 }
 
+using ButtonTest = std::function<bool(const VVMenu&)>;
+
 // A popup's full-screen touch blocker: the buttons drawn under it take no tap, so they take no key.
 constexpr std::string_view kPopupBlocker = "p1-01.png1";
 
 // The topmost button that no popup covers and that wanted accepts, or null.
-VVMenu* uncoveredButton(const std::vector<VVMenu*>& drawn, const std::function<bool(const VVMenu&)>& wanted) {
+VVMenu* uncoveredButton(const std::vector<VVMenu*>& drawn, const ButtonTest& wanted) {
     VVMenu* found = nullptr;
     for (VVMenu* button : drawn) {
         if (button->getName() == kPopupBlocker) {
@@ -57,13 +61,23 @@ VVMenu* uncoveredButton(const std::vector<VVMenu*>& drawn, const std::function<b
     return found;
 }
 
-// The map's button of the record's current level (where the avatar stands), or null.
-const VVMenu* currentLevelButton(VVScene* scene) {
-    auto* map = pageOf<PageMap>(scene);
-    if (!map || !map->scrollView) return nullptr;
-    const engine::Node* button =
-        map->scrollView->getContainer()->getChildByTag(PageData::getInstance()->currentLevel);
-    return dynamic_cast<const VVMenu*>(button);
+// Enter's last choice on a screen with no default button up: on the map the button of the record's
+// current level (where the avatar stands), on a level the prop button a prop guide points at (the one
+// use button drawn above the guide's blocker). Null when the screen has none.
+ButtonTest enterFallback(VVScene* scene) {
+    if (auto* map = pageOf<PageMap>(scene); map && map->scrollView) {
+        const engine::Node* current =
+            map->scrollView->getContainer()->getChildByTag(PageData::getInstance()->currentLevel);
+        return [current](const VVMenu& button) { return &button == current; };
+    }
+    if (auto* page = pageOf<PageRun>(scene); page && page->hudLayer->getChildByTag(PageRun::kGuideDimTag)) {
+        const engine::Node* hud = page->hudLayer;
+        return [hud](const VVMenu& button) {
+            return button.getParent() == hud && button.getTag() > PageRun::kUseButtonTag &&
+                   button.getTag() <= PageRun::kUseButtonTag + PageRun::kPropCount;
+        };
+    }
+    return {};
 }
 
 }  // namespace
@@ -78,11 +92,9 @@ bool pressKeyOnScreen(engine::Key key) {
             const auto named = [name](const VVMenu& button) { return button.getName() == name; };
             if (pressButton(uncoveredButton(drawn, named))) return true;
         }
-        // On the map with no popup up, Enter opens the current level.
-        if (key != engine::Key::Enter || screen.scene != "PageMap") return false;
-        const VVMenu* current = currentLevelButton(scene);
-        return current &&
-               pressButton(uncoveredButton(drawn, [current](const VVMenu& b) { return &b == current; }));
+        if (key != engine::Key::Enter) return false;
+        const ButtonTest fallback = enterFallback(scene);
+        return fallback && pressButton(uncoveredButton(drawn, fallback));
     }
     return false;
 }

@@ -466,8 +466,8 @@ void PageRun::choosePaintColour(int colour) {
     pieceLayer->addChild(painted);
     propSecondStep = false;
     propInUse = false;
+    inputOpen = false;  // at once: no tap may reach the board while the painted piece comes down
     runAction(engine::Sequence::create(
-        engine::CallFunc::create([this] { inputOpen = false; }),
         engine::TargetedAction::create(painted, engine::MoveTo::create(0.5f, TagConverPoint(tag))),
         engine::CallFunc::create([this] {
             CuePiece();

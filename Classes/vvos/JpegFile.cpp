@@ -1,6 +1,6 @@
 // vv_imageSaveToFile: libjpeg compresses into memory (3 components, RGB, default settings, quality 90,
 // baseline forced, rows top to bottom); the engine's writer then replaces the file atomically, so a
-// failed save never leaves half a picture behind.
+// failed save never leaves half a picture behind. And vv_imageToJpg, which encodes nothing.
 // clang-format off
 #include <cstdio>  // jpeglib.h needs FILE and size_t declared before it
 #include <jpeglib.h>
@@ -134,4 +134,8 @@ bool vv_imageSaveToFile(const engine::Image& image, const std::string& path) {
         return false;
     }
     return engine::FileUtils::getInstance().writeDataToFile(bytes, path);
+}
+
+std::vector<unsigned char> vv_imageToJpg(const engine::Image&) {
+    return {};
 }

@@ -1,4 +1,5 @@
-// The snapshot: the engine's capture of the running scene, halved on request.
+// The snapshot: the engine's capture of the running scene, halved on request, and saved under a name
+// of the moment it was taken.
 #include "Classes/vvos/Snapshot.h"
 
 #include <cstdint>
@@ -6,6 +7,7 @@
 
 #include "engine/render/FrameCapture.h"
 #include "engine/render/Texture2D.h"
+#include "engine/services/FileUtils.h"
 #include "framework/vv.h"
 
 namespace {
@@ -33,6 +35,30 @@ engine::Image halve(const engine::Image& source) {
     return engine::Image(width, height, std::move(out));
 }
 
+using ImageWriter = bool (*)(const engine::Image& image, const std::string& utf8Path);
+
+// The snapshot saved by write in the save directory under its time and size; its GBK path or "".
+std::string snapShootAndSave(bool half, const char* extension, ImageWriter write) {
+    const engine::Image image = vv_snapShootImage(half);
+    if (image.empty()) {
+        __VVLOG2("snapshot: no frame to save\n");
+        return "";
+    }
+    const VVDateTime now = vv_osGetDateTime(false);
+    const std::string directory = vv_fileGetSaveDir();
+    const std::string path =
+        directory + vv_format("%04d-%02d-%02d_%02d-%02d-%02d_%03d_%dx%d.%s", now.year, now.month, now.day,
+                              now.hour, now.minute, now.second, now.millisecond, image.getWidth(),
+                              image.getHeight(), extension);
+    // The directory is made at the first use of the save directory; it may have gone since.
+    engine::FileUtils::getInstance().createDirectory(vv_gbkToUtf8(directory));
+    if (!write(image, vv_gbkToUtf8(path))) {
+        __VVLOG2("snapshot: cannot save %s\n", path.c_str());
+        return "";
+    }
+    return path;
+}
+
 }  // namespace
 
 engine::Image vv_snapShootImage(bool half, bool) {
@@ -53,4 +79,14 @@ VVSprite* vv_snapShootSprite(bool half) {
     sprite->autorelease();
     sprite->setScale(vv_vsWidth() / texture->getContentSize().width);
     return sprite;
+}
+
+std::string vv_snapShootAndSaveJpg(bool half, bool) {
+    return snapShootAndSave(half, "jpg", vv_imageSaveToFile);
+}
+
+std::string vv_snapShootAndSavePng(bool half, bool) {
+    return snapShootAndSave(half, "png", [](const engine::Image& image, const std::string& path) {
+        return image.saveToPNG(path);
+    });
 }

@@ -1,9 +1,12 @@
-// Screen snapshots for sharing and for the pause and defeat screens' backgrounds: the frame the director shows now as an RGBA image, at full or half
-// size, and an image written as a JPEG file (quality 90, baseline). Depends on the engine's frame
-// capture (the director's renderer and running scene) and libjpeg. Engine thread only, between frames.
+// Screen snapshots for sharing and for the pause and defeat screens' backgrounds: the frame the
+// director shows now as an RGBA image, at full or half size, saved on request in the save directory;
+// and an image written as a JPEG file (quality 90, baseline). Depends on the engine's frame capture
+// (the director's renderer and running scene), libjpeg, and the image codec for PNG files. Engine thread
+// only, between frames.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/render/Image.h"
 
@@ -22,7 +25,16 @@ engine::Texture2D* vv_snapShootTexture(bool half, bool unused = false);
 // their panels); null when there is no frame.
 VVSprite* vv_snapShootSprite(bool half);
 
+// Saves vv_snapShootImage(half) in the save directory (vv_fileGetSaveDir) as
+// "YYYY-MM-DD_hh-mm-ss_mmm_WxH.jpg" (or ".png"): local time to the millisecond, then the saved image's
+// width and height. Returns the file's full path (GBK, as the save directory), or "" with a logged line
+// when there is no frame or the file cannot be written. The second flag has no effect.
+std::string vv_snapShootAndSaveJpg(bool half, bool unused = false);
+std::string vv_snapShootAndSavePng(bool half, bool unused = false);
+
 // Writes the image's colours (alpha dropped) as a JPEG file at path (as the operating system takes it),
 // replacing the file atomically. False, with a logged line, for an empty image or when the file cannot
 // be written.
 bool vv_imageSaveToFile(const engine::Image& image, const std::string& path);
+// Always an empty block: pictures are encoded only into files (vv_imageSaveToFile).
+std::vector<unsigned char> vv_imageToJpg(const engine::Image& image);

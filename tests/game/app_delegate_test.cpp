@@ -1,12 +1,20 @@
 // The game as an application (AppDelegate): its launch opens the main menu with its music, bound to the
 // record's sound switch; going to the background and back stops and starts the frame loop and changes
 // no game state; the desktop keys press the running screen's buttons; closing the window writes the
-// record; every screen logs its name when it is made; vv_callback hands the shipped online settings over.
+// record; every screen logs its name when it is made; vv_callback hands the shipped online settings over;
+// a promotion from the heartbeat (to a server on 127.0.0.1 named by a test config) asks its question with
+// its two buttons on the return to the foreground.
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <functional>
+#include <string>
+#include <thread>
+#include <vector>
 
+#include "../engine/test_http_server.h"
 #include "Classes/AppDelegate.h"
 #include "Classes/DesktopKeys.h"
 #include "Classes/PageDefeat.h"
@@ -16,10 +24,17 @@
 #include "Classes/PageMap.h"
 #include "Classes/PageScene.h"
 #include "Classes/PageSelectProp.h"
+#include "Classes/vvos/AdInfo.h"
+#include "Classes/vvos/AdScheduler.h"
 #include "Classes/vvos/AppIdentity.h"
+#include "Classes/vvos/Heartbeat.h"
+#include "Classes/vvos/OnlineSettings.h"
 #include "Classes/vvos/Sharing.h"
+#include "Classes/vvos/desktop/DesktopLinks.h"
 #include "board_file.h"
+#include "engine/network/HttpClient.h"
 #include "page_run_fixture.h"
+#include "recording_opener.h"
 #include "tools/play/ScreenPress.h"
 
 namespace {
@@ -258,6 +273,66 @@ TEST_F(Game, TheShippedSettingsReachTheFramework) {
     EXPECT_THAT(boxes().front(),
                 testing::HasSubstr("Need Google Play URL. Invalid URL: https://example.org/tilepop"));
     EXPECT_EQ(vv_get_app_name(), "tilepop");
+}
+
+// The heartbeat goes to the address of the config; the server's one promotion (texts in UTF-8, as a
+// server sends them) is asked on the next return to the foreground, with its own captions, and yes hands
+// its link to the opener.
+TEST_F(Game, APromotionFromTheHeartbeatAsksWithItsTwoButtons) {
+    testhttp::TestServer server(testhttp::answer(
+        200,
+        "server_ad=true\nsec_between_ad=0\nboothappytime=0\npromote_infos_size=1\n"
+        "promote_0_appid=org.example.other\npromote_0_title=Try "
+        "Other\npromote_0_text=\xE5\xA5\xBD\xE7\x8E\xA9\n"
+        "promote_0_yesbtn=Get it\npromote_0_nobtn=Later\npromote_0_url=https://other.example/game\n"));
+    const std::filesystem::path config = dir_.path() / "online.conf";
+    writeFile(config,
+              "[heartbeat]\nurl = " + server.url("/beat") + "\nconnect_timeout = 5\nread_timeout = 5\n");
+    std::vector<std::string> warnings;
+    vv_onlineLoadSettings({config}, warnings);
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    const RecordingOpener opener(dir_.path());
+    vv_onlineSettings().linkOpener = opener.program();
+    std::vector<std::vector<std::string>> asked;
+    desktop::setConfirmDialog([&asked](const std::string& title, const std::string& text,
+                                       const std::string& yes, const std::string& no) {
+        asked.push_back({title, text, yes, no});
+        return desktop::Answer::Yes;
+    });
+    vv_adResetTiming();
+    vv_adSetClock([] { return 5000.0; });
+    struct Restore {
+        ~Restore() {
+            desktop::setConfirmDialog(nullptr);
+            vv_adSetClock(nullptr);
+            vv_adResetTiming();
+            vv_adPromotions().clear();
+            VV_AD_INFO::getInstance()->setDefaults();
+            vv_onlineSettings() = VVOnlineSettings{};
+            engine::HttpClient::destroyInstance();
+        }
+    } restore;
+
+    launch(1);
+    // The framework started once for this test program, before the config was read: the heartbeat its
+    // start sends is sent here.
+    vv_httpSendHeartBeat();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (engine::HttpClient::getInstance()->pendingCount() > 0 && std::chrono::steady_clock::now() < end) {
+        run(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].body, vv_httpFormBody(vv_httpHeartBeatFields()));
+    ASSERT_EQ(vv_adPromotions().size(), 1u);
+    EXPECT_TRUE(asked.empty()) << "nothing is asked before a slot";
+
+    headless_->enterBackground();
+    headless_->enterForeground();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0],
+              (std::vector<std::string>{"Try Other", "\xE5\xA5\xBD\xE7\x8E\xA9", "Get it", "Later"}));
+    EXPECT_EQ(opener.opened(1), (std::vector<std::string>{"https://other.example/game"}));
 }
 
 }  // namespace

@@ -2,11 +2,9 @@
 // networks), the brand tables and the online settings file, and the desktop's confirmed link opening
 // with a recording script in place of the browser opener.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +22,7 @@
 #include "engine/services/KeyValueStore.h"
 #include "framework/util/OsServices.h"
 #include "framework/util/TextEncoding.h"
+#include "recording_opener.h"
 
 namespace {
 
@@ -51,13 +50,8 @@ protected:
             questions.push_back({title, text, yes, no});
             return answer;
         });
-        // The opener: a script that writes each argument it gets on a line of its own.
-        const std::string script = temp / "opener.sh";
-        std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '"
-                              << (temp / "opened") << "'\n";
-        ::chmod(script.c_str(), 0755);
         vv_onlineSettings() = VVOnlineSettings{};
-        vv_onlineSettings().linkOpener = script;
+        vv_onlineSettings().linkOpener = opener.program();
     }
     void TearDown() override {
         vv_adSetClock(nullptr);
@@ -69,16 +63,7 @@ protected:
         engine::FileUtils::getInstance().setWritablePath("");
     }
 
-    // The lines the opener wrote, waiting a little for it (it runs on its own).
-    std::vector<std::string> opened(std::size_t expected) {
-        for (int i = 0;; ++i) {
-            std::vector<std::string> lines;
-            std::ifstream in(temp / "opened");
-            for (std::string line; std::getline(in, line);) lines.push_back(line);
-            if (lines.size() >= expected || i == 250) return lines;
-            std::this_thread::sleep_for(20ms);
-        }
-    }
+    std::vector<std::string> opened(std::size_t expected) const { return opener.opened(expected); }
 
     void addPromotion(const std::string& appid) {
         vv_adPromotions().push_back(
@@ -86,6 +71,7 @@ protected:
     }
 
     TempDirectory temp;
+    RecordingOpener opener{temp.path()};
     double now = 1000;
     desktop::Answer answer = desktop::Answer::Dismissed;
     std::vector<Question> questions;

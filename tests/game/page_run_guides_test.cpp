@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include "Classes/CellCode.h"
+#include "Classes/DesktopKeys.h"
 #include "Classes/PageRunLaunch.h"
 #include "board_file.h"
 #include "engine/backend/sdl/SdlRenderer.h"
@@ -408,6 +409,26 @@ TEST_F(Guides, LauncherMarksNoGuideAsSeen) {
         EXPECT_EQ(pending(level), 1);
         engine::Director::getInstance()->getRunningScene()->removeAllChildren();
     }
+}
+
+// With the keyboard alone: Enter presses the use button a prop guide points at and arms the prop; a
+// second Enter presses nothing (the guide then waits for its cell, which the board's cursor taps).
+TEST_F(Guides, EnterPressesThePropAPropGuidePointsAt) {
+    const int k = 1;
+    PageRun* page = openLevel(PageRun::propGuideLevel(k));
+    ASSERT_NE(page, nullptr);
+    stage(1);
+    vv_setNewestSceneForMenu(scene_.get());
+    ASSERT_TRUE(
+        headless_->runUntil([page] { return page->hudLayer->getChildByTag(PageRun::kGuideDimTag); }, 900));
+    ASSERT_TRUE(untilInputOpen(page));
+    EXPECT_TRUE(pressKeyOnScreen(engine::Key::Enter));
+    run(2);
+    EXPECT_EQ(page->activeProp, k);
+    EXPECT_THAT(page->guideTargets, ElementsAreArray({page->propGuideCell}));
+    EXPECT_FALSE(pressKeyOnScreen(engine::Key::Enter));
+    run(2);
+    EXPECT_EQ(page->activeProp, k) << "still armed";
 }
 
 // The prop guides of levels 8, 12, 19, 25 and 33: the new prop is unlocked and its use button lifted

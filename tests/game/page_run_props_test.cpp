@@ -45,12 +45,16 @@ protected:
         return start(board);
     }
     // A tap on a button where it shows on screen.
-    void press(const engine::Node* node) {
+    // A tap on the button's centre; its callback has run when this returns, and no frame after it.
+    void tapButton(const engine::Node* node) {
         auto* menu = dynamic_cast<const VVMenu*>(node);
         ASSERT_NE(menu, nullptr);
         const engine::Node* item = menu->getItem();
         headless_->tap(
             item->convertToWorldSpace({item->getContentSize().width / 2, item->getContentSize().height / 2}));
+    }
+    void press(const engine::Node* node) {
+        tapButton(node);
         run(2);
     }
     void pressUse(const PageRun* page, int k) {
@@ -297,7 +301,9 @@ TEST_F(Props, PaintRepaintsThePieceOnceAColourIsChosen) {
     EXPECT_NE(palette->getChildByTag(1), nullptr);
     tapCell(page, tagOf(0, 0));
     run(2);
-    press(palette->getChildByTag(3));
+    tapButton(palette->getChildByTag(3));
+    EXPECT_FALSE(page->inputOpen) << "closed at once: no tap of the same frame reaches the board";
+    run(2);
     EXPECT_EQ(stock(5), 2);
     EXPECT_EQ(played("prop_five.wav"), 1);
     ASSERT_TRUE(untilInputOpen(page, 120));

@@ -12,6 +12,22 @@
 
 namespace desktop {
 
+namespace {
+
+// The game window keeps receiving clicks and keys while a dialog waits (a click beside the dialog, on a
+// button of the game). They must not act once the dialog is gone, as if the game had been behind a
+// modal dialog: presses, motions and text are dropped. Releases stay, so that a press the game took
+// before the dialog opened still ends; window, quit and other events stay too.
+void dropInputGivenMeanwhile() {
+    SDL_PumpEvents();
+    for (const SDL_EventType type : {SDL_KEYDOWN, SDL_TEXTEDITING, SDL_TEXTINPUT, SDL_MOUSEMOTION,
+                                     SDL_MOUSEBUTTONDOWN, SDL_MOUSEWHEEL, SDL_FINGERDOWN, SDL_FINGERMOTION}) {
+        SDL_FlushEvent(type);
+    }
+}
+
+}  // namespace
+
 bool showSdlDialog(const std::string& title, const std::string& text) {
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr) == 0) {
         return true;
@@ -37,7 +53,16 @@ Answer showSdlConfirm(const std::string& title, const std::string& text, const s
 }
 
 void installConfirmDialog(RunMode mode, ConfirmFunction dialog) {
-    setConfirmDialog(mode == RunMode::Headless ? nullptr : std::move(dialog));
+    if (mode == RunMode::Headless || !dialog) {
+        setConfirmDialog(nullptr);
+        return;
+    }
+    setConfirmDialog([dialog = std::move(dialog)](const std::string& title, const std::string& text,
+                                                  const std::string& yes, const std::string& no) {
+        const Answer answer = dialog(title, text, yes, no);
+        dropInputGivenMeanwhile();
+        return answer;
+    });
 }
 
 void installMessageBox(RunMode mode, DialogFunction dialog) {
@@ -51,7 +76,13 @@ void installMessageBox(RunMode mode, DialogFunction dialog) {
             auto [entry, isNew] = shown.emplace(title, text);
             if (!isNew) return;
             // A box that found no dialog may try again later (the display may come back).
-            if (!dialog(vv_wcharToUtf8(title), vv_wcharToUtf8(text))) shown.erase(entry);
+            if (!dialog(vv_wcharToUtf8(title), vv_wcharToUtf8(text))) {
+                shown.erase(entry);
+                return;
+            }
+            // Only after a dialog that was shown: one that failed at once waited for nothing (and may be
+            // tried every frame).
+            dropInputGivenMeanwhile();
         });
 }
 

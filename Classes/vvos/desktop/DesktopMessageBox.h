@@ -33,7 +33,9 @@ Answer showSdlConfirm(const std::string& title, const std::string& text, const s
                       const std::string& no);
 
 // Window: installs the message-box hook that opens `dialog` for each new box. Headless: removes the
-// hook, so no box can ever wait for a person. The same for the confirmation dialog of links.
+// hook, so no box can ever wait for a person. The same for the confirmation dialog of links. Clicks and
+// keys the game's window got while a dialog was open are dropped when it closes (SDL's event queue), so
+// they never act behind the player's back.
 void installMessageBox(RunMode mode, DialogFunction dialog = showSdlDialog);
 void installConfirmDialog(RunMode mode, ConfirmFunction dialog = showSdlConfirm);
 
