@@ -80,7 +80,9 @@ TEST(TilepopAudio, SoundOnPlaysTheClearedGroupAndSoundOffIsSilent) {
         GameRun run = runGame(dir, "disk");
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_THAT(run.out, testing::HasSubstr("ran 400 frames"));
-        ASSERT_GT(run.samples.size(), 44100u) << "the disk driver wrote less than half a second";
+        // The disk driver writes in real time, so how much depends on how fast the 400 frames run: a
+        // few of its buffers show that it ran.
+        ASSERT_GT(run.samples.size(), 8192u) << "the disk driver wrote less than a few buffers";
         if (c.soundOn) {
             EXPECT_GT(audibleSamples(run.samples), 2000) << "a few hundredths of a second of sound at least";
         } else {
