@@ -7,6 +7,7 @@
 
 #include "Classes/CellCode.h"
 #include "Classes/PageRun.h"
+#include "Classes/replay/PropButtons.h"
 #include "tools/play/PropPlan.h"
 
 namespace play {
@@ -110,31 +111,6 @@ int goalsTaken(const PageRun& page, const std::map<int, int>& hits) {
     return taken;
 }
 
-std::optional<Strategy> parseStrategy(const std::string& name) {
-    if (name == "random") return Strategy::Random;
-    if (name == "largest") return Strategy::Largest;
-    if (name == "greedy") return Strategy::Greedy;
-    if (name == "reference") return Strategy::Reference;
-    if (name == "props") return Strategy::Props;
-    return std::nullopt;
-}
-
-const char* strategyName(Strategy strategy) {
-    switch (strategy) {
-        case Strategy::Random:
-            return "random";
-        case Strategy::Largest:
-            return "largest";
-        case Strategy::Greedy:
-            return "greedy";
-        case Strategy::Reference:
-            return "reference";
-        case Strategy::Props:
-            return "props";
-    }
-    return "?";
-}
-
 std::vector<Move> legalMoves(PageRun& page) {
     const BoardSnapshot board = BoardSnapshot::read(page);
     std::vector<Move> moves;
@@ -230,10 +206,6 @@ bool Bot::stillFits(const PageRun& page, const PlannedStep& planned) {
     if (planned.step.button != Button::None) return findButton(page, planned.step.button, planned.step.tag);
     return page.inputOpen && page.propInUse == (planned.armed != 0) && page.activeProp == planned.armed &&
            page.pieceLayer->getChildByTag(planned.step.tag);
-}
-
-void prepareRecord(Strategy strategy, PageData& data) {
-    if (strategy == Strategy::Props) preparePropRecord(data);
 }
 
 }  // namespace play

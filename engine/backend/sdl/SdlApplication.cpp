@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -203,8 +204,14 @@ SdlApplication::Result SdlApplication::runOffscreen(Application& app) {
     connectDirector(config_, *renderer, nullptr, nullptr);
     AudioDevice audio(config_.audio);
     HeadlessApplication headless;
-    unsigned frames = config_.frames > 0 ? config_.frames : DEFAULT_OFFSCREEN_FRAMES;
-    bool launched = headless.run(app, frames);
+    const unsigned frames = config_.frames > 0    ? config_.frames
+                            : config_.beforeFrame ? std::numeric_limits<unsigned>::max()
+                                                  : DEFAULT_OFFSCREEN_FRAMES;
+    const bool launched = headless.run(app, 0);
+    while (launched && headless.getFramesRun() < frames &&
+           (!config_.beforeFrame || config_.beforeFrame(headless.getFramesRun())) &&
+           headless.runFrames(1) == 1) {
+    }
     framesRun_ = headless.getFramesRun();
     // The offscreen surface keeps the last frame after it is shown.
     Image last = renderer->readPixels();
@@ -322,7 +329,7 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
     // frame's time or an event.
     director->setDrawOnlyChanges(true);
     director->requestRedraw();
-    bool paced = !renderer->hasVsync();
+    bool paced = !renderer->hasVsync() || config_.frameTime > 0;
     Uint64 frequency = SDL_GetPerformanceFrequency(), last = SDL_GetPerformanceCounter();
     bool quit = false;
     while (!quit && !director->isEnded()) {
@@ -390,14 +397,15 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
                     }
                     break;
                 case SDL_MOUSEBUTTONDOWN:
-                    if (view && event.button.button == SDL_BUTTON_LEFT && !touches.isDown(kMouseFinger)) {
+                    if (view && config_.pointerInput && event.button.button == SDL_BUTTON_LEFT &&
+                        !touches.isDown(kMouseFinger)) {
                         wheel.cancel();
                         if (config_.onPointer) config_.onPointer(std::nullopt);
                         touches.down(kMouseFinger, toDesign(event.button.x, event.button.y));
                     }
                     break;
                 case SDL_MOUSEMOTION:
-                    if (!view) break;
+                    if (!view || !config_.pointerInput) break;
                     if (touches.isDown(kMouseFinger)) {
                         touches.move(kMouseFinger, toDesign(event.motion.x, event.motion.y));
                     } else if (config_.onPointer) {
@@ -405,11 +413,11 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
                     }
                     break;
                 case SDL_MOUSEBUTTONUP:
-                    if (view && event.button.button == SDL_BUTTON_LEFT)
+                    if (view && config_.pointerInput && event.button.button == SDL_BUTTON_LEFT)
                         touches.up(kMouseFinger, toDesign(event.button.x, event.button.y));
                     break;
                 case SDL_MOUSEWHEEL:
-                    if (view && !touches.isDown(kMouseFinger)) {
+                    if (view && config_.pointerInput && !touches.isDown(kMouseFinger)) {
                         int x = 0, y = 0;
                         SDL_GetMouseState(&x, &y);
                         float steps = event.wheel.preciseY;
@@ -427,10 +435,15 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
             last = SDL_GetPerformanceCounter();
             continue;
         }
+        if (config_.beforeFrame && !config_.beforeFrame(framesRun_)) break;
         Uint64 now = SDL_GetPerformanceCounter();
-        double dt = std::min(LONGEST_FRAME, static_cast<double>(now - last) / static_cast<double>(frequency));
+        double dt =
+            config_.frameTime > 0
+                ? config_.frameTime
+                : std::min(LONGEST_FRAME, static_cast<double>(now - last) / static_cast<double>(frequency));
         last = now;
-        captureNext = config_.frames > 0 && framesRun_ + 1 == config_.frames;
+        captureNext = (config_.frames > 0 && framesRun_ + 1 == config_.frames) ||
+                      (config_.beforeFrame && !config_.screenshotPath.empty());
         wheel.update(static_cast<float>(dt));
         if (captureNext) director->requestRedraw();
         director->mainLoop(static_cast<float>(dt));

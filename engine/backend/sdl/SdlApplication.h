@@ -61,16 +61,23 @@ struct SdlAppConfig {
     int width = 450, height = 800;  // window points, or offscreen pixels
     Size designSize{720, 1280};     // the design resolution the view starts with (no-border)
     bool offscreen = false;
-    unsigned frames = 0;         // frames to run; 0 = until the window closes (offscreen: 60)
+    unsigned frames = 0;         // frames to run; 0 = until the window closes or beforeFrame ends the run
+                                 // (offscreen without beforeFrame: 60)
     std::string screenshotPath;  // written after the last frame when not empty
     bool vsync = true;
     WindowRenderer windowRenderer = WindowRenderer::Auto;
     bool audio = false;  // play sound through SDL2_mixer during the run (else the installed engine)
     Color4B clearColor{0, 0, 0, 255};
+    // Called before each frame with the frames run so far (0 before the first); false ends the run there.
+    // A run it may end keeps every frame drawn in a window for the screenshot.
+    std::function<bool(unsigned framesRun)> beforeFrame;
     // Window mode only.
-    std::optional<int> x, y;  // the window's position; unset: centred
-    bool fullscreen = false;  // start in desktop fullscreen
-    std::string iconPath;     // a PNG for the window's icon; empty or unreadable: none
+    float frameTime = 0;       // seconds each frame moves the game on, paced to real time; 0: the time
+                               // measured since the last frame
+    bool pointerInput = true;  // false: the mouse and wheel do not touch the game
+    std::optional<int> x, y;   // the window's position; unset: centred
+    bool fullscreen = false;   // start in desktop fullscreen
+    std::string iconPath;      // a PNG for the window's icon; empty or unreadable: none
     std::function<void(const KeyPress&)> onKey;
     std::function<void(std::optional<Vec2>)> onPointer;  // design point; nullopt when it left the window
     std::function<void()> onQuit;                        // before Ctrl+Q or closing the window quits
