@@ -14,6 +14,7 @@
 #include "engine/app/Application.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backend/headless/HeadlessApplication.h"
+#include "engine/backend/sdl/DesktopFullscreen.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/backend/sdl/SdlServices.h"
 #include "engine/backend/sdl/audio/SdlMixerAudioEngine.h"
@@ -254,8 +255,8 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
     setWindowIcon(window.get(), config_.iconPath);
     WindowState state{left, top, width, height, false};
     auto noteWindowedPlace = [&] {
-        if (SDL_GetWindowFlags(window.get()) &
-            (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
+        if (state.fullscreen || (SDL_GetWindowFlags(window.get()) &
+                                 (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
             return;
         SDL_GetWindowPosition(window.get(), &state.x, &state.y);
         SDL_GetWindowSize(window.get(), &state.width, &state.height);
@@ -264,9 +265,9 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
     // Leaving fullscreen puts the window back where it was (a desktop without a window manager would
     // leave it at the screen's size).
     auto toggleFullscreen = [&] {
+        noteWindowedPlace();
         state.fullscreen = !state.fullscreen;
-        if (state.fullscreen) noteWindowedPlace();
-        SDL_SetWindowFullscreen(window.get(), state.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        setDesktopFullscreen(window.get(), state.fullscreen);
         if (!state.fullscreen) {
             SDL_SetWindowSize(window.get(), state.width, state.height);
             SDL_SetWindowPosition(window.get(), state.x, state.y);

@@ -12,11 +12,13 @@
 // window calls its terminate handler, then ends the director and quits.
 // The window shows the whole design area at any shape (View's whole-design mode): centred, the rest of
 // the window filled by a dimmed copy of the frame scaled to cover it. F11 and Alt+Enter toggle desktop
-// fullscreen; Ctrl+Q calls onQuit and quits; other keys go to onKey, and the pointer's design point
+// fullscreen (DesktopFullscreen.h: without a window manager to carry it out, the window covers its
+// display itself); Ctrl+Q calls onQuit and quits; other keys go to onKey, and the pointer's design point
 // while no button is held to onPointer. The window's last place and size are kept for getWindowState.
 // Offscreen mode: the software renderer on a surface, no display or video driver needed; frames run
 // at a fixed step through HeadlessApplication. In both modes a screenshot (PNG) of the last frame can
-// be written after the given number of frames.
+// be written after the given number of frames, and a frame hook (beforeFrame) may end the run before
+// any frame; with a fixed frame time as well, a window runs the same frames as offscreen (a replay).
 //
 // Installs the SDL services (image codec, font rasteriser) for its lifetime and sets the director's
 // view and draw hook. With audio set, each run also installs the SDL2_mixer audio engine (a run without
