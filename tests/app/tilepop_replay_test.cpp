@@ -1,8 +1,9 @@
-// Runs the built leveltool and tilepop: a game the bot recorded (leveltool play --record) replays in
-// tilepop offscreen to the bot's outcome, score, moves, turns, shuffles, frames and final board, with its
-// last frame written as a screenshot, and leaves the player's own record alone; a recording that cannot be
-// read, holds two games, names a missing level file or that the game does not follow, and --replay with an
-// option that picks the game, are refused with one message and exit status 2.
+// Runs the built leveltool and tilepop: a game the bot recorded (leveltool play --record: taps, and the
+// props' button presses) replays in tilepop offscreen to the bot's outcome, score, moves, turns, shuffles,
+// frames and final board, with its last frame written as a screenshot, and leaves the player's own record
+// alone; a recording that cannot be read, holds two games, names a missing level file or that the game
+// does not follow, and --replay with an option that picks the game, are refused with one message and exit
+// status 2.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -95,6 +96,7 @@ TEST(TilepopReplay, ABotGameReplaysToTheSameOutcomeScoreAndBoard) {
     const std::string fixed = PROJECT_TEST_DATA_DIR "/tools/play/fixed4.tmx";
     const std::string cases[] = {
         "--level 1 --seed 4 --strategy greedy",               // a move level played to its end
+        "--level 23 --seed 2 --strategy props",               // presses of the props' use, buy and sale
         "--file '" + fixed + "' --seed 3 --strategy random",  // a level file, named in the recording
     };
     for (const std::string& game : cases) {
@@ -153,6 +155,9 @@ TEST(TilepopReplay, ARecordingThatCannotBeFollowedIsRefusedWithTwo) {
         // Input opens only after the opening: a tap due at frame 2 comes during it.
         {"a tap before input opens", game + "tap 2 20\nend\n",
          "tap 1 was due at frame 2 but the game is at frame"},
+        // No palette is open on the board.
+        {"a press of a button not shown", game + "press 400 paint 3\nend\n",
+         "step 1: the palette's colour 3 is not shown"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -23,10 +23,9 @@
 #include <vector>
 
 #include "Classes/replay/BoardSnapshot.h"
-#include "Classes/replay/TapRecording.h"
-#include "tools/play/ReferenceBot.h"
 #include "Classes/replay/Strategy.h"
 #include "Classes/replay/TapRecording.h"
+#include "tools/play/ReferenceBot.h"
 
 class PageRun;
 

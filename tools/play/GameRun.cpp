@@ -75,8 +75,8 @@ GameResult runGame(PlayHarness& harness, const GameSpec& spec, const TapSource& 
         if (tap->button == Button::None) {
             harness.tap(tap->tag);
         } else if (!harness.press(tap->button, tap->tag)) {
-            result.violations.push_back("turn " + std::to_string(result.turns + 1) + ": " + describeStep(*tap) +
-                                        " is not shown");
+            result.violations.push_back("turn " + std::to_string(result.turns + 1) + ": " +
+                                        describeStep(*tap) + " is not shown");
             break;
         }
         const PlayHarness::Settled settled = harness.settle();

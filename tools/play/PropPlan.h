@@ -20,8 +20,8 @@
 #include <optional>
 #include <vector>
 
-#include "tools/play/Bot.h"
 #include "Classes/replay/TapRecording.h"
+#include "tools/play/Bot.h"
 
 class PageRun;
 
