@@ -8,6 +8,8 @@ packages=(
   build-essential cmake ninja-build pkg-config git clang libclang-rt-14-dev
   # engine backends and data formats
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  # desktop fullscreen: looking for an X window manager
+  libx11-dev
   libpugixml-dev zlib1g-dev libzstd-dev libsqlite3-dev libcurl4-openssl-dev ca-certificates
   # screenshots written as JPEG (sharing)
   libjpeg-dev libpng-dev

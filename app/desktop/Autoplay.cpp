@@ -3,6 +3,7 @@
 
 #include "Classes/PageRun.h"
 #include "Classes/ScreenButtons.h"
+#include "Classes/replay/RecordedLevel.h"
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
@@ -60,7 +61,7 @@ void Autoplay::step(float dt) {
     if (!tag) return;
     sinceTap_ = 0;
     touching_ = true;
-    touch_->setTouchInfo(kTouchId, page->boardLayer->convertToWorldSpace(page->TagConverPoint(*tag)), true);
+    touch_->setTouchInfo(kTouchId, play::cellTouchPoint(*page, *tag), true);
     dispatcher->dispatchTouch(engine::EventTouch::Phase::Began, touch_);
 }
 

@@ -21,16 +21,22 @@ void printHelp() {
         "Tap-to-clear puzzle game: tap a group of two or more same-coloured pieces to clear it.\n"
         "\n"
         "Options:\n"
-        "  -l, --level=N          open level N (1-150) directly; without it the game starts at the main menu\n"
+        "  -l, --level=N          open level N (1-150) directly; without it the game starts at the main "
+        "menu\n"
         "      --screen=NAME      open one screen directly on the player's record (over its current level,\n"
         "                         or level N with --level, for the screens that come over a level); NAME is\n"
         "                         one of: %s\n"
         "      --autoplay         the game taps the largest group by itself whenever the board takes a tap\n"
         "  -s, --seed=N           seed the game's random numbers (0-4294967295), for a repeatable game\n"
+        "      --replay=FILE      play the game of a tap recording (leveltool play --record) by itself, "
+        "with\n"
+        "                         its level, seed and taps, on a throwaway player record; ends with the\n"
+        "                         level's end and prints the outcome, score and board (not with --level,\n"
+        "                         --seed, --screen, --autoplay or --demo)\n"
         "      --headless         run offscreen, without a window (the default when there is no display)\n"
-        "  -f, --frames=N         run N frames, then quit (offscreen default: 60)\n"
-        "      --screenshot=FILE  write the last frame as a PNG file (runs 60 frames, 300 with --level,\n"
-        "                         unless --frames says)\n"
+        "  -f, --frames=N         run N frames, then quit (offscreen default: 60; with --replay: at most N)\n"
+        "      --screenshot=FILE  write the last frame as a PNG file (runs 60 frames, 300 with --level, the\n"
+        "                         whole game with --replay, unless --frames says)\n"
         "      --width=W          window width in points, or frame width offscreen (default 450; 720\n"
         "                         offscreen)\n"
         "      --height=H         window height in points, or frame height offscreen (default 800; 1280\n"
@@ -42,7 +48,8 @@ void printHelp() {
         "\n"
         "Keys: arrow keys move the board's cursor, Enter or Space taps the cell under it; Escape pauses a\n"
         "level, closes the popup on top or goes back; Enter presses the screen's default button (play,\n"
-        "continue, next); F11 or Alt+Enter toggles fullscreen; Ctrl+Q or closing the window saves and quits.\n"
+        "continue, next); F11 or Alt+Enter toggles fullscreen; Ctrl+Q or closing the window saves and "
+        "quits.\n"
         "\n"
         "Files: the resources are read from ../share/tilepop beside the program, else $TILEPOP_RESOURCES,\n"
         "else a build's \"resources\" folder beside the program or up to three folders above it. The\n"
@@ -51,7 +58,7 @@ void printHelp() {
         "~/.config/tilepop).\n"
         "\n"
         "Exit status: 0 when the game ran, 1 when it could not start or write its screenshot, 2 for a\n"
-        "wrong command line.\n",
+        "wrong command line or a recording that cannot be read or that the game does not follow.\n",
         screens.c_str());
 }
 
@@ -74,6 +81,7 @@ std::optional<int> parseGameOptions(const std::vector<std::string>& args, GameOp
                                           {"demo"},
                                           {"autoplay"},
                                           {"screen", 0, true},
+                                          {"replay", 0, true},
                                           {"platform-info"}});
     if (!line.parse(args)) return line.fail();
     if (!line.operands().empty()) return line.fail("unexpected argument '" + line.operands().front() + "'");
@@ -102,8 +110,9 @@ std::optional<int> parseGameOptions(const std::vector<std::string>& args, GameOp
             options.screen = option.value;
             continue;
         }
-        if (name == "screenshot") {
-            options.config.screenshotPath = option.value;
+        if (name == "screenshot" || name == "replay") {
+            if (option.value.empty()) return line.fail("--" + name + " needs a file name");
+            (name == "replay" ? options.replay : options.config.screenshotPath) = option.value;
             continue;
         }
         auto number = name == "frames"  ? cmdline::integerIn(option.value, 1, 10'000'000)
@@ -120,6 +129,17 @@ std::optional<int> parseGameOptions(const std::vector<std::string>& args, GameOp
         } else {
             (name == "width" ? options.config.width : options.config.height) = static_cast<int>(*number);
             options.sizeGiven = true;
+        }
+    }
+    // A recording brings its own level and seed and plays by itself.
+    if (!options.replay.empty()) {
+        const std::pair<bool, const char*> choices[] = {{options.level > 0, "level"},
+                                                        {options.seed.has_value(), "seed"},
+                                                        {!options.screen.empty(), "screen"},
+                                                        {options.autoplay, "autoplay"},
+                                                        {options.demo, "demo"}};
+        for (const auto& [given, name] : choices) {
+            if (given) return line.fail(std::string("--replay cannot be combined with --") + name);
         }
     }
     return std::nullopt;

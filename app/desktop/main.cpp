@@ -22,6 +22,7 @@
 #include "DesktopSettings.h"
 #include "DesktopWindow.h"
 #include "GameOptions.h"
+#include "GameReplay.h"
 #include "ResourceFolder.h"
 #include "engine/backend/sdl/SdlApplication.h"
 #include "engine/render/TextureCache.h"
@@ -47,11 +48,12 @@ void loadOnlineSettings(const std::string& resources) {
     for (const std::string& warning : warnings) std::fprintf(stderr, "tilepop: %s\n", warning.c_str());
 }
 
-// The game as the desktop runs it: the launch, then the desktop's own additions (autoplay).
+// The game as the desktop runs it: the launch, then the desktop's own additions (autoplay). A replay
+// plays by itself: the window's keys and focus changes do not reach it.
 class DesktopGame : public engine::Application {
 public:
     DesktopGame(std::unique_ptr<engine::Application> game, const desktop::GameOptions& options)
-        : game_(std::move(game)) {
+        : game_(std::move(game)), playsAlone_(!options.replay.empty()) {
         if (options.autoplay) autoplay_ = std::make_unique<desktop::Autoplay>(options.seed.value_or(0));
     }
     bool applicationDidFinishLaunching() override {
@@ -59,13 +61,20 @@ public:
         if (autoplay_) autoplay_->start();
         return true;
     }
-    void applicationDidEnterBackground() override { game_->applicationDidEnterBackground(); }
-    void applicationWillEnterForeground() override { game_->applicationWillEnterForeground(); }
-    void applicationKeyPressed(engine::Key key) override { game_->applicationKeyPressed(key); }
+    void applicationDidEnterBackground() override {
+        if (!playsAlone_) game_->applicationDidEnterBackground();
+    }
+    void applicationWillEnterForeground() override {
+        if (!playsAlone_) game_->applicationWillEnterForeground();
+    }
+    void applicationKeyPressed(engine::Key key) override {
+        if (!playsAlone_) game_->applicationKeyPressed(key);
+    }
     void applicationWillTerminate() override { game_->applicationWillTerminate(); }
 
 private:
     std::unique_ptr<engine::Application> game_;
+    bool playsAlone_;
     std::unique_ptr<desktop::Autoplay> autoplay_;
 };
 
@@ -78,9 +87,14 @@ int exitCode(engine::SdlApplication::Result result) {
 int main(int argc, char** argv) {
     desktop::GameOptions options;
     if (auto code = desktop::parseGameOptions({argv + 1, argv + argc}, options)) return *code;
+    std::unique_ptr<desktop::GameReplay> replay;
+    if (!options.replay.empty() && !(replay = desktop::GameReplay::load(options.replay))) {
+        return desktop::GameReplay::kRefusedStatus;
+    }
     engine::SdlAppConfig& config = options.config;
     config.audio = true;
-    if (!config.screenshotPath.empty() && config.frames == 0) {
+    // A replay runs until its level has ended.
+    if (!config.screenshotPath.empty() && config.frames == 0 && !replay) {
         config.frames = options.demo                       ? DEFAULT_SCREENSHOT_FRAMES
                         : screenNeedsLevel(options.screen) ? OVER_LEVEL_SCREENSHOT_FRAMES
                         : !options.screen.empty()          ? DEFAULT_SCREENSHOT_FRAMES
@@ -99,6 +113,7 @@ int main(int argc, char** argv) {
     std::optional<std::string> resources = desktop::openResourceFolder(!options.headless);
     if (!resources) return 1;
     loadOnlineSettings(*resources);
+    if (replay && !replay->prepare(config)) return 1;
 
     bool offscreen = options.headless;
     if (!offscreen && !engine::SdlApplication::hasDisplay()) {
@@ -108,6 +123,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::Application> game;
     if (options.demo) {
         game = std::make_unique<demo::DemoApplication>();
+    } else if (replay) {
+        game = std::make_unique<AppDelegate>([&replay] { return replay->createScene(); });
     } else {
         game = std::make_unique<AppDelegate>([&options]() -> VVScene* {
             PageData* data = PageData::getInstance();  // seeds vv_rand from the clock when it is made
@@ -120,6 +137,7 @@ int main(int argc, char** argv) {
     }
     DesktopGame app(std::move(game), options);
     engine::SdlApplication::Result result = engine::SdlApplication::Result::NoDisplay;
+    unsigned framesRun = 0;
     if (!offscreen) {
         // Message boxes open dialogs only while the window runs; headless runs write them to stderr.
         desktop::installMessageBox(desktop::RunMode::Window);
@@ -127,6 +145,7 @@ int main(int argc, char** argv) {
         desktop::DesktopWindow place(config, *resources, options.sizeGiven);
         engine::SdlApplication window(config);
         result = window.run(app);
+        framesRun = window.getFramesRun();
         place.keep(window.getWindowState());
         desktop::installMessageBox(desktop::RunMode::Headless);
         desktop::installConfirmDialog(desktop::RunMode::Headless);
@@ -143,10 +162,11 @@ int main(int argc, char** argv) {
         }
         engine::SdlApplication headless(config);
         result = headless.run(app);
-        std::printf("tilepop: ran %u frames headless\n", headless.getFramesRun());
+        framesRun = headless.getFramesRun();
+        std::printf("tilepop: ran %u frames headless\n", framesRun);
     }
     if (result == engine::SdlApplication::Result::Finished && !config.screenshotPath.empty()) {
         std::printf("tilepop: screenshot written to %s\n", config.screenshotPath.c_str());
     }
-    return exitCode(result);
+    return replay ? replay->finish(framesRun, exitCode(result)) : exitCode(result);
 }

@@ -1,9 +1,11 @@
 // The SDL application loop in offscreen mode: it launches the application, runs the asked frames at
 // a fixed step, draws through the director into the software renderer and writes the last frame as
-// a PNG; failures (launch refused, unwritable screenshot) are reported, not hidden.
+// a PNG; failures (launch refused, unwritable screenshot) are reported, not hidden. A frame hook sees
+// every frame before it runs and can end the run there.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "engine/app/Application.h"
 #include "engine/backend/sdl/SdlApplication.h"
@@ -81,6 +83,33 @@ TEST_F(OffscreenApp, ReportsARefusedLaunchAndAnUnwritableScreenshot) {
     SdlApplication second(config(missingDir));
     EXPECT_EQ(second.run(app), SdlApplication::Result::ScreenshotFailed);
     EXPECT_FALSE(std::filesystem::exists(missingDir));
+}
+
+TEST_F(OffscreenApp, TheFrameHookSeesEveryFrameAndEndsTheRunWhereItSays) {
+    struct Case {
+        unsigned frames;      // the run's own limit (0: none while a hook is set)
+        unsigned stopBefore;  // the hook says no here
+        unsigned ran;
+        std::vector<unsigned> seen;  // what the hook was called with
+    } cases[] = {{0, 5, 5, {0, 1, 2, 3, 4, 5}}, {3, 100, 3, {0, 1, 2}}, {0, 0, 0, {0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stopBefore);
+        ColourApp app(true);
+        SdlAppConfig settings = config("");
+        settings.frames = c.frames;
+        std::vector<unsigned> seen;
+        settings.beforeFrame = [&](unsigned framesRun) {
+            seen.push_back(framesRun);
+            return framesRun < c.stopBefore;
+        };
+        SdlApplication loop(settings);
+        const unsigned before = Director::getInstance()->getTotalFrames();
+        EXPECT_EQ(loop.run(app), SdlApplication::Result::Finished);
+        EXPECT_EQ(loop.getFramesRun(), c.ran);
+        EXPECT_EQ(Director::getInstance()->getTotalFrames() - before, c.ran);
+        EXPECT_EQ(seen, c.seen);
+        Director::resetInstance();
+    }
 }
 
 }  // namespace

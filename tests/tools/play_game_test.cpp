@@ -5,10 +5,10 @@
 
 #include "../engine/temp_directory.h"
 #include "Classes/PageData.h"
+#include "Classes/replay/TapRecording.h"
 #include "play_harness_environment.h"
 #include "tools/play/GameRun.h"
 #include "tools/play/InvariantChecker.h"
-#include "tools/play/TapRecording.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 
 #include "../engine/temp_directory.h"
 #include "Classes/PageData.h"
+#include "Classes/replay/TapRecording.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Ref.h"
 #include "framework/vv.h"
 #include "play_harness_environment.h"
 #include "tools/play/Bot.h"
 #include "tools/play/InvariantChecker.h"
-#include "tools/play/TapRecording.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "../engine/temp_directory.h"
 #include "../game/board_file.h"
 #include "Classes/PageData.h"
+#include "Classes/replay/RecordedLevel.h"
 #include "play_harness_environment.h"
 #include "tools/play/GameRun.h"
 #include "tools/play/InvariantChecker.h"

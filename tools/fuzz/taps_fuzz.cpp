@@ -1,14 +1,14 @@
-// libFuzzer target for tap recordings (leveltool play --replay): the input is a recording file. Reading
-// must refuse it with the file, line and reason, keeping nothing, or give games that write out and read
-// back the same.
+// libFuzzer target for tap recordings (leveltool play --replay, tilepop --replay): the input is a recording
+// file. Reading must refuse it with the file, line and reason, keeping nothing, or give games that write out
+// and read back the same.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "Classes/replay/TapRecording.h"
 #include "tools/fuzz/FuzzSupport.h"
-#include "tools/play/TapRecording.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <iostream>
 #include <optional>
 
+#include "Classes/replay/TapRecording.h"
 #include "framework/util/CommandLine.h"
 #include "tools/play/GameRun.h"
 #include "tools/play/PlayHarness.h"
-#include "tools/play/TapRecording.h"
 
 namespace leveltool {
 
@@ -18,6 +18,7 @@ struct PlayOptions {
     bool haveLevel = false;
     int games = 1;
     std::string record, replay;
+    bool board = false;
 };
 
 // Fills options from the words, read the GNU way (--seed=5 or --seed 5); a message on stderr and false
@@ -30,7 +31,8 @@ bool parse(const std::vector<std::string>& args, PlayOptions& options) {
                                                  {"games", 'g', true},
                                                  {"turns", 't', true},
                                                  {"record", 0, true},
-                                                 {"replay", 0, true}});
+                                                 {"replay", 0, true},
+                                                 {"board"}});
     if (!line.parse(args)) {
         std::cerr << "leveltool play: " << line.error() << '\n';
         return false;
@@ -43,7 +45,9 @@ bool parse(const std::vector<std::string>& args, PlayOptions& options) {
         const std::string& flag = option.name;
         const std::string& value = option.value;
         std::optional<long long> number;
-        if (flag == "level" && (number = cmdline::integerIn(value, 1, 150))) {
+        if (flag == "board") {
+            options.board = true;
+        } else if (flag == "level" && (number = cmdline::integerIn(value, 1, 150))) {
             options.spec.source = play::LevelSource::number(static_cast<int>(*number));
             options.haveLevel = true;
         } else if (flag == "file") {
@@ -78,7 +82,7 @@ int playCommand(const std::vector<std::string>& args) {
     if (!parse(args, options)) {
         std::cerr << "usage: leveltool play --level N|--file F [--seed S] [--strategy "
                      "random|largest|greedy|reference|props]"
-                     " [--games G] [--turns T] [--record FILE] | play --replay FILE\n"
+                     " [--games G] [--turns T] [--record FILE] [--board] | play --replay FILE [--board]\n"
                      "Try 'leveltool --help' for more information.\n";
         return 2;
     }
@@ -92,7 +96,8 @@ int playCommand(const std::vector<std::string>& args) {
     std::vector<play::RecordedGame> recorded;
     bool sound = true;
     auto report = [&](const play::GameResult& result) {
-        std::cout << result.jsonLine() << std::endl;
+        std::cout << result.jsonLine() << '\n'
+                  << (options.board ? result.finalBoard.text() : "") << std::flush;
         sound = sound && result.violations.empty();
         recorded.push_back({result.spec, result.taps});
     };

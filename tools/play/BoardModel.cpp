@@ -8,7 +8,7 @@
 #include "Classes/PageData.h"
 #include "Classes/PageRun.h"
 #include "Classes/StepLimitSquare.h"
-#include "tools/play/BoardSnapshot.h"
+#include "Classes/replay/BoardSnapshot.h"
 
 namespace play {
 

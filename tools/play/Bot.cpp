@@ -9,6 +9,7 @@
 
 #include "Classes/CellCode.h"
 #include "Classes/PageRun.h"
+#include "Classes/replay/PropButtons.h"
 #include "tools/play/PropPlan.h"
 
 namespace play {
@@ -162,31 +163,6 @@ int goalsTaken(const PageRun& page, const std::map<int, int>& hits) {
     return taken;
 }
 
-std::optional<Strategy> parseStrategy(const std::string& name) {
-    if (name == "random") return Strategy::Random;
-    if (name == "largest") return Strategy::Largest;
-    if (name == "greedy") return Strategy::Greedy;
-    if (name == "reference") return Strategy::Reference;
-    if (name == "props") return Strategy::Props;
-    return std::nullopt;
-}
-
-const char* strategyName(Strategy strategy) {
-    switch (strategy) {
-        case Strategy::Random:
-            return "random";
-        case Strategy::Largest:
-            return "largest";
-        case Strategy::Greedy:
-            return "greedy";
-        case Strategy::Reference:
-            return "reference";
-        case Strategy::Props:
-            return "props";
-    }
-    return "?";
-}
-
 std::vector<Move> legalMoves(PageRun& page) {
     std::vector<Move> moves;
     visitLegalMoves(page, [&moves](int tag, const std::vector<int>& cells, int goalsReduced) {
@@ -277,10 +253,6 @@ bool Bot::stillFits(const PageRun& page, const PlannedStep& planned) {
     if (planned.step.button != Button::None) return findButton(page, planned.step.button, planned.step.tag);
     return page.inputOpen && page.propInUse == (planned.armed != 0) && page.activeProp == planned.armed &&
            page.pieceLayer->getChildByTag(planned.step.tag);
-}
-
-void prepareRecord(Strategy strategy, PageData& data) {
-    if (strategy == Strategy::Props) preparePropRecord(data);
 }
 
 }  // namespace play

@@ -22,12 +22,11 @@
 #include <string>
 #include <vector>
 
-#include "tools/play/BoardSnapshot.h"
+#include "Classes/replay/BoardSnapshot.h"
+#include "Classes/replay/Strategy.h"
+#include "Classes/replay/TapRecording.h"
 #include "tools/play/ReferenceBot.h"
-#include "tools/play/Strategy.h"
-#include "tools/play/TapRecording.h"
 
-class PageData;
 class PageRun;
 
 namespace play {
@@ -45,9 +44,6 @@ std::vector<Move> legalMoves(PageRun& page);
 bool hasLegalMove(PageRun& page);
 // Goal quantities that hits (code -> how many are cleared) would take off the open goals.
 int goalsTaken(const PageRun& page, const std::map<int, int>& hits);
-// The player record a game of the strategy starts from: the props strategy's has every prop unlocked,
-// some stock and diamonds to buy more; the others keep the fresh record.
-void prepareRecord(Strategy strategy, PageData& data);
 
 class Bot {
 public:

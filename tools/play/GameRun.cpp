@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "Classes/PageData.h"
+#include "Classes/replay/RecordedLevel.h"
 #include "tools/play/Bot.h"
 #include "tools/play/InvariantChecker.h"
 
@@ -31,20 +32,6 @@ std::string jsonString(const std::string& text) {
     return out + '"';
 }
 
-const char* outcomeName(PageRun::Outcome outcome) {
-    switch (outcome) {
-        case PageRun::Outcome::Won:
-            return "won";
-        case PageRun::Outcome::Lost:
-            return "lost";
-        case PageRun::Outcome::Left:
-            return "won";  // left through the victory popup
-        case PageRun::Outcome::Playing:
-            break;
-    }
-    return "playing";
-}
-
 // The next tap of a game, or nullopt when the game stops here.
 using TapSource = std::function<std::optional<TapRecord>(PlayHarness&, GameResult&)>;
 
@@ -52,24 +39,6 @@ using TapSource = std::function<std::optional<TapRecord>(PlayHarness&, GameResul
 void noteNoLegalTap(GameResult& result) {
     result.violations.push_back("turn " + std::to_string(result.turns + 1) +
                                 ": the board has no legal tap while input is open");
-}
-
-// A pressed button, for messages.
-std::string describe(const TapRecord& step) {
-    const std::string value = std::to_string(step.tag);
-    switch (step.button) {
-        case Button::Use:
-            return "the use button of prop " + value;
-        case Button::Buy:
-            return "the buy button of prop " + value;
-        case Button::Sale:
-            return "the sale button of prop " + value + "'s shop";
-        case Button::Paint:
-            return "the palette's colour " + value;
-        case Button::None:
-            break;
-    }
-    return "cell " + value;
 }
 
 // The stock each prop had taken in a step, and a sale.
@@ -106,8 +75,8 @@ GameResult runGame(PlayHarness& harness, const GameSpec& spec, const TapSource& 
         if (tap->button == Button::None) {
             harness.tap(tap->tag);
         } else if (!harness.press(tap->button, tap->tag)) {
-            result.violations.push_back("turn " + std::to_string(result.turns + 1) + ": " + describe(*tap) +
-                                        " is not shown");
+            result.violations.push_back("turn " + std::to_string(result.turns + 1) + ": " +
+                                        describeStep(*tap) + " is not shown");
             break;
         }
         const PlayHarness::Settled settled = harness.settle();
@@ -121,16 +90,9 @@ GameResult runGame(PlayHarness& harness, const GameSpec& spec, const TapSource& 
         result.violations.push_back("the level was still playing after the turn cap of " +
                                     std::to_string(spec.turnCap) + " turns");
     }
-    const PageData* data = PageData::getInstance();
-    result.moves = data->movesUsed;
-    result.score = data->score;
-    result.outcome = outcomeName(harness.page()->outcome);
-    result.shuffles = harness.page()->shuffleCount;
+    static_cast<LevelResult&>(result) = LevelResult::read(*harness.page());
     result.frames = harness.frame();
     result.leftAtEnd = std::max(0, harness.leftAtOutcome());
-    for (const auto& [code, quantity] : harness.page()->remainingGoals.goals)
-        result.goalsLeft += std::max(0, quantity);
-    result.finalBoard = harness.board();
     return result;
 }
 

@@ -15,27 +15,22 @@
 #include <string>
 #include <vector>
 
-#include "tools/play/BoardSnapshot.h"
+#include "Classes/replay/LevelResult.h"
+#include "Classes/replay/TapRecording.h"
 #include "tools/play/PlayHarness.h"
-#include "tools/play/TapRecording.h"
 
 namespace play {
 
-struct GameResult {
+// The level's part (moves, score, outcome, shuffles, goals left, final board) is read at the game's end.
+struct GameResult : LevelResult {
     GameSpec spec;
-    int moves = 0;
-    int score = 0;
-    std::string outcome = "playing";
     int turns = 0;
-    int shuffles = 0;
     unsigned frames = 0;
     int leftAtEnd = 0;               // moves or seconds left when the outcome was reached
-    int goalsLeft = 0;               // goal quantity still open at the end
     std::array<int, 5> propsUsed{};  // uses of props 1-5
     int purchases = 0;
     std::vector<std::string> violations;
     std::vector<TapRecord> taps;
-    BoardSnapshot finalBoard;
 
     std::string jsonLine() const;
 };

@@ -5,8 +5,8 @@
 
 #include "Classes/CellCode.h"
 #include "Classes/PageData.h"
+#include "Classes/replay/BoardSnapshot.h"
 #include "engine/scene/Sprite.h"
-#include "tools/play/BoardSnapshot.h"
 
 namespace play {
 
@@ -168,7 +168,7 @@ std::vector<std::string> InvariantChecker::afterTurn(const PageRun& page, PlayHa
         found.push_back("input did not open again within " + std::to_string(PlayHarness::kTurnFrameCap) +
                         " frames and the level did not end");
     }
-    if (settled == PlayHarness::Settled::InputOpen && PlayHarness::outOfPlay(page)) {
+    if (settled == PlayHarness::Settled::InputOpen && TurnWatch::outOfPlay(page)) {
         found.push_back(page.levelData.mode == "Move"
                             ? "the moves are used up and the level did not end"
                             : "the clock is at its limit and the level did not end");

@@ -20,7 +20,7 @@
 
 #include "tools/play/PlayHarness.h"
 #include "tools/play/PropInvariants.h"
-#include "tools/play/TapRecording.h"
+#include "Classes/replay/TapRecording.h"
 
 namespace play {
 

@@ -8,7 +8,8 @@
 #include <stdexcept>
 
 #include "Classes/PageData.h"
-#include "Classes/StepLimitSquare.h"
+#include "Classes/replay/PropButtons.h"
+#include "Classes/replay/RecordedLevel.h"
 #include "engine/audio/NullAudioEngine.h"
 #include "engine/backend/headless/HeadlessApplication.h"
 #include "engine/director/Director.h"
@@ -21,73 +22,8 @@ namespace play {
 namespace {
 
 bool harnessAlive = false;
-constexpr int kColours = 6;
-
-// The level number in a "TiledMap<N>.tmx" file name, 0 for any other name.
-int levelNumberOfFile(const std::string& file) {
-    const std::string name = std::filesystem::path(file).filename().string(), head = "TiledMap",
-                      tail = ".tmx";
-    if (name.size() <= head.size() + tail.size() || name.size() > head.size() + tail.size() + 3) return 0;
-    if (!name.starts_with(head) || !name.ends_with(tail)) return 0;
-    const std::string digits = name.substr(head.size(), name.size() - head.size() - tail.size());
-    if (digits[0] == '0' || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
-    const int number = std::stoi(digits);
-    return number <= PageData::kLevelCount ? number : 0;
-}
-
-// The prop shop's sale button: the button held beside the price label (tag 2) on the shop.
-const engine::Node* shopSaleButton(const engine::Node& shop) {
-    constexpr int kPriceTag = 2;
-    for (const engine::Node* holder : shop.getChildren()) {
-        if (!dynamic_cast<const VVLabel*>(holder->getChildByTag(kPriceTag))) continue;
-        for (const engine::Node* child : holder->getChildren()) {
-            if (dynamic_cast<const VVMenu*>(child)) return child;
-        }
-    }
-    return nullptr;
-}
 
 }  // namespace
-
-LevelSource LevelSource::path(const std::string& file) {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(file, error);
-    return {levelNumberOfFile(file), error ? file : absolute.string()};
-}
-
-std::string LevelSource::describe() const {
-    return file.empty() ? "level " + std::to_string(level) : file;
-}
-
-const VVMenu* findButton(const PageRun& page, Button which, int value) {
-    if (value < 1) return nullptr;
-    const engine::Node* hud = page.hudLayer;
-    const engine::Node* cover = hud->getChildByTag(PageRun::kPropCoverTag);
-    const engine::Node* found = nullptr;
-    switch (which) {
-        case Button::Use:
-        case Button::Buy:
-            if (value <= PageRun::kPropCount)
-                found = hud->getChildByTag(
-                    (which == Button::Use ? PageRun::kUseButtonTag : PageRun::kBuyButtonTag) + value);
-            break;
-        case Button::Sale:
-            found =
-                cover && hud->getChildByTag(PageRun::kDiamondCounterTag) ? shopSaleButton(*cover) : nullptr;
-            break;
-        case Button::Paint:
-            // The colour buttons carry their colour as tag; the close button's tag (7) is no colour.
-            if (const engine::Node* palette = cover ? cover->getChildByTag(PageRun::kPaletteTag) : nullptr)
-                found = value <= kColours ? palette->getChildByTag(value) : nullptr;
-            break;
-        case Button::None:
-            break;
-    }
-    for (const engine::Node* at = found; at && at != hud; at = at->getParent()) {
-        if (!at->isVisible()) return nullptr;
-    }
-    return dynamic_cast<const VVMenu*>(found);
-}
 
 PlayHarness::PlayHarness(const std::string& resourceRoot, bool drawn) {
     if (harnessAlive) throw std::runtime_error("only one play harness may run at a time");
@@ -132,26 +68,13 @@ bool PlayHarness::open(const LevelSource& source, std::uint32_t seed,
     leftAtOutcome_ = -1;
     session_->audio().calls.clear();
 
-    PageData* data = PageData::getInstance();
-    data->reset();
-    data->movesUsed = data->secondsUsed = data->score = data->timeLimit = data->afterTips = 0;
-    data->mapArrival = data->arriveBack;
-    data->bombChosen.fill(0);
-    data->guidePending.fill(0);
-    if (source.level > 0) data->currentLevel = source.level;
-    if (prepareRecord) prepareRecord(*data);
-    StepLimitSquare::_isStepLimitMode = false;
-    StepLimitSquare::_newStep = 0;
-    StepLimitSquare::_overPlusmStep = 0;
-
-    vv_randSeed(seed);
-    VVScene* scene = source.file.empty() ? PageRun::createScene() : PageRun::createSceneWithFile(source.file);
+    VVScene* scene = createRecordedLevelScene(source, seed, prepareRecord);
     if (!scene) {
         error_ = source.describe() + ": the level screen could not be made";
         return false;
     }
     scene_ = scene;
-    page_ = dynamic_cast<PageRun*>(scene->getChildren().front());
+    page_ = levelScreenOf(scene);
     if (!page_ || page_->levelRefused) {
         error_ = source.describe() + ": the game refuses this level file";
         for (const std::string& box : boxes_) error_ += "; " + box;
@@ -163,7 +86,8 @@ bool PlayHarness::open(const LevelSource& source, std::uint32_t seed,
     headless_->run(*stage_, 1);
     // The buttons that answer are those of the scene put on stage last: this game's.
     vv_setNewestSceneForMenu(scene);
-    if (!headless_->runUntil([this] { return page_->inputOpen; }, kOpeningFrameCap)) {
+    TurnWatch opening = TurnWatch::opening();
+    if (follow(opening) != Settled::InputOpen) {
         error_ = source.describe() + ": input did not open within " + std::to_string(kOpeningFrameCap) +
                  " frames of the level start";
         return false;
@@ -172,66 +96,37 @@ bool PlayHarness::open(const LevelSource& source, std::uint32_t seed,
 }
 
 void PlayHarness::tap(int tag) {
-    headless_->tap(page_->boardLayer->convertToWorldSpace(page_->TagConverPoint(tag)));
+    headless_->tap(cellTouchPoint(*page_, tag));
 }
 
 bool PlayHarness::press(Button which, int value) {
     if (!findButton(*page_, which, value)) return false;
-    // A player presses a button once it stands still: the bar slides back after some props, the palette
-    // slides in.
-    headless_->runUntil(
-        [&] {
-            for (const engine::Node* at = findButton(*page_, which, value); at && at != page_->hudLayer;
-                 at = at->getParent()) {
-                if (at->getNumberOfRunningActions() > 0) return false;
-            }
-            return true;
-        },
-        kStillFrameCap);
+    headless_->runUntil([&] { return buttonStill(*page_, which, value); }, kStillFrameCap);
     const VVMenu* menu = findButton(*page_, which, value);
     if (!menu) return false;
-    const engine::Node* item = menu->getItem();
-    headless_->tap(
-        item->convertToWorldSpace({item->getContentSize().width / 2, item->getContentSize().height / 2}));
+    headless_->tap(buttonTouchPoint(*menu));
     headless_->runFrames(1);
     return true;
 }
 
 PlayHarness::Settled PlayHarness::settle() {
-    const bool done = headless_->runUntil(
-        [this] { return page_->inputOpen || page_->outcome != PageRun::Outcome::Playing; }, kTurnFrameCap);
-    if (!done) return Settled::Stuck;
-    if (page_->outcome == PageRun::Outcome::Playing && outOfPlay(*page_)) {
-        headless_->runUntil([this] { return page_->outcome != PageRun::Outcome::Playing; }, kEndFrameCap);
-    }
-    // Counted as the outcome is reached: the victory bonus spends what is left 2 s later.
-    if (page_->outcome != PageRun::Outcome::Playing && leftAtOutcome_ < 0) {
-        const PageData* data = PageData::getInstance();
-        leftAtOutcome_ =
-            std::max(0, page_->levelData.mode == "Move" ? page_->levelData.moveLimit - data->movesUsed
-                                                        : page_->levelData.timeLimit - data->secondsUsed);
-    }
-    if (page_->outcome == PageRun::Outcome::Playing) return Settled::InputOpen;
-    // A won level's board is at rest only once the bonus phase and the fountain are over: the popup
-    // reopens input.
-    if (page_->outcome == PageRun::Outcome::Won) {
-        headless_->runUntil([this] { return page_->inputOpen; }, kTurnFrameCap);
-    }
-    // The end-of-turn test of an earlier turn can end the level while a later turn is still under way:
-    // that turn's clearing, drop and refill run to their end before the board counts as settled.
-    headless_->runUntil(
-        [this] {
-            return page_->pendingDrops == 0 && page_->getNumberOfRunningActions() == 0 &&
-                   page_->pieceLayer->getNumberOfRunningActions() == 0;
-        },
-        kEndFrameCap);
-    return Settled::Ended;
+    TurnWatch turn;
+    return follow(turn);
 }
 
-bool PlayHarness::outOfPlay(const PageRun& page) {
-    const PageData* data = PageData::getInstance();
-    if (page.levelData.mode == "Move") return data->movesUsed >= page.levelData.moveLimit;
-    return page.levelData.mode == "Time" && data->secondsUsed >= page.levelData.timeLimit;
+PlayHarness::Settled PlayHarness::follow(TurnWatch& watch) {
+    for (;;) {
+        const Settled state = watch.look(*page_);
+        // Counted as the outcome is reached: the victory bonus spends what is left 2 s later.
+        if (page_->outcome != PageRun::Outcome::Playing && leftAtOutcome_ < 0) {
+            const PageData* data = PageData::getInstance();
+            leftAtOutcome_ =
+                std::max(0, page_->levelData.mode == "Move" ? page_->levelData.moveLimit - data->movesUsed
+                                                            : page_->levelData.timeLimit - data->secondsUsed);
+        }
+        if (state != Settled::Running) return state;
+        if (headless_->runFrames(1) == 0) return Settled::Stuck;  // the director has ended
+    }
 }
 
 void PlayHarness::runFrames(unsigned n) {

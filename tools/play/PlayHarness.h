@@ -17,49 +17,31 @@
 #include <vector>
 
 #include "Classes/PageRun.h"
+#include "Classes/replay/BoardSnapshot.h"
+#include "Classes/replay/PropButtons.h"
+#include "Classes/replay/TapRecording.h"
+#include "Classes/replay/TurnWatch.h"
 #include "engine/base/Ref.h"
-#include "tools/play/BoardSnapshot.h"
 #include "tools/play/FrameworkSession.h"
 
 namespace engine {
 class HeadlessApplication;
 }  // namespace engine
 class PageData;
-class VVMenu;
 class VVScene;
 
 namespace play {
 
-// Where a game's level comes from: a level number (1-150, "tiled/TiledMap<N>.tmx" of the resources) or
-// a level file's path, kept absolute so that a recording replays from any folder (level then is the
-// number in a "TiledMap<N>.tmx" name, else 0).
-struct LevelSource {
-    int level = 0;
-    std::string file;
-
-    static LevelSource number(int n) { return {n, ""}; }
-    static LevelSource path(const std::string& file);
-    std::string describe() const;
-};
-
-// A button of the props a player presses: a prop's use or buy button in the bar, the prop shop's sale
-// button, or a colour of the paint palette. None stands for a tap on a board cell.
-enum class Button { None, Use, Buy, Sale, Paint };
-
-// The button of the level screen a press would hit, when it is shown: Use and Buy of prop value (1-5),
-// Sale of the open prop shop (value: its prop), Paint of colour value (1-6) on the open palette. Null
-// otherwise.
-const VVMenu* findButton(const PageRun& page, Button which, int value);
-
 class PlayHarness {
 public:
-    // Frames a turn may take before it counts as stuck (60 s of game time), and the opening's cap.
-    static constexpr unsigned kTurnFrameCap = 3600;
-    static constexpr unsigned kOpeningFrameCap = 1800;
-    static constexpr unsigned kEndFrameCap = 300;   // for the board to come to rest once the level ended
-    static constexpr unsigned kStillFrameCap = 60;  // for a button to stop moving before it is pressed
+    // The caps of the opening and of a turn (TurnWatch.h), and of a press's wait for its button to stop
+    // moving (PropButtons.h).
+    static constexpr unsigned kTurnFrameCap = TurnWatch::kTurnFrameCap;
+    static constexpr unsigned kOpeningFrameCap = TurnWatch::kOpeningFrameCap;
+    static constexpr unsigned kEndFrameCap = TurnWatch::kEndFrameCap;
+    static constexpr unsigned kStillFrameCap = play::kStillFrameCap;
 
-    enum class Settled { InputOpen, Ended, Stuck };
+    using Settled = TurnWatch::Result;  // InputOpen, Ended or Stuck once a turn is over
 
     // Starts the framework on resourceRoot (the built resource folder). Throws std::runtime_error when
     // a second harness is made or the temporary folder cannot be made. Image files are decoded only
@@ -81,13 +63,8 @@ public:
     // most kStillFrameCap frames), a tap at its centre and one frame for what it starts. False, with no
     // tap, when the button is not shown.
     bool press(Button which, int value);
-    // Runs frames until input opens again or the level has ended, at most kTurnFrameCap; once the level
-    // has ended, until the turn's actions on the board have run out (at most kEndFrameCap more). When
-    // input opens on a level with nothing left to play (outOfPlay), its end is waited for as well, at most
-    // kEndFrameCap frames: the end-of-turn test of the last move may come just after input reopens.
+    // Runs frames until the turn is over as TurnWatch tells it.
     Settled settle();
-    // A move level whose moves are used up, or a time level whose clock has reached its limit.
-    static bool outOfPlay(const PageRun& page);
     // Runs n frames.
     void runFrames(unsigned n);
 
@@ -106,6 +83,9 @@ public:
 
 private:
     void closeGame();
+    // Runs frames until the watch's answer is final; notes the moves or seconds left as the outcome is
+    // reached.
+    Settled follow(TurnWatch& watch);
 
     std::string store_;  // the player record's temporary folder
     std::unique_ptr<FrameworkSession> session_;

@@ -48,7 +48,7 @@ PropInvariants::State PropInvariants::State::of(const PageRun& page) {
     state.active = page.activeProp;
     state.palette = page.propSecondStep;
     state.inputOpen = page.inputOpen;
-    state.outOfPlay = PlayHarness::outOfPlay(page);
+    state.outOfPlay = TurnWatch::outOfPlay(page);
     return state;
 }
 

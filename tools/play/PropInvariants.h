@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/play/BoardSnapshot.h"
+#include "Classes/replay/BoardSnapshot.h"
 #include "tools/play/PlayHarness.h"
-#include "tools/play/TapRecording.h"
+#include "Classes/replay/TapRecording.h"
 
 namespace play {
 

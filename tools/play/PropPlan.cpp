@@ -9,7 +9,7 @@
 #include "Classes/CellCode.h"
 #include "Classes/PageData.h"
 #include "Classes/PageRun.h"
-#include "tools/play/PlayHarness.h"
+#include "Classes/replay/PropButtons.h"
 
 namespace play {
 
@@ -231,12 +231,6 @@ std::vector<TapRecord> propSteps(const PageRun& page, const PropChoice& choice) 
     steps.push_back({0, choice.cell, Button::None});
     if (choice.prop == kPaint) steps.push_back({0, choice.colour, Button::Paint});
     return steps;
-}
-
-void preparePropRecord(PageData& data) {
-    data.propUnlocked.fill(1);
-    data.propCount.fill(kStartingStock);
-    data.diamonds = kStartingDiamonds;
 }
 
 }  // namespace play

@@ -13,17 +13,16 @@
 // stock. Of the props that pay, one in stock before one to buy, then the one worth most; ties go to the
 // lower prop number, then to the lower cell tag. What each prop takes follows the level screen's cell rule
 // for areas: a lock instead of its piece, a nut wall once its nuts are gone, never a toy; step-limit pieces
-// count toward no goal. Depends on Bot (legal moves, goal units), PlayHarness (the buttons shown), PageRun
+// count toward no goal. Depends on Bot (legal moves, goal units), PropButtons (the buttons shown), PageRun
 // and PageData.
 #pragma once
 
 #include <optional>
 #include <vector>
 
+#include "Classes/replay/TapRecording.h"
 #include "tools/play/Bot.h"
-#include "tools/play/TapRecording.h"
 
-class PageData;
 class PageRun;
 
 namespace play {
@@ -42,9 +41,4 @@ inline constexpr int kMagnetPays = 4, kSweepPays = 3, kHammerFinishes = 3, kPain
 std::optional<PropChoice> chooseProp(const PageRun& page, const std::vector<Move>& moves);
 // The steps that play the choice, frames left 0: [buy, sale | use], the cell, [the paint colour].
 std::vector<TapRecord> propSteps(const PageRun& page, const PropChoice& choice);
-// The record a props game starts from: all five props unlocked, kStartingStock of each and
-// kStartingDiamonds, enough for a few purchases.
-inline constexpr int kStartingStock = 1, kStartingDiamonds = 100;
-void preparePropRecord(PageData& data);
-
 }  // namespace play

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "engine/app/Application.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backend/headless/HeadlessApplication.h"
+#include "engine/backend/sdl/DesktopFullscreen.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/backend/sdl/SdlServices.h"
 #include "engine/backend/sdl/audio/SdlMixerAudioEngine.h"
@@ -203,8 +205,14 @@ SdlApplication::Result SdlApplication::runOffscreen(Application& app) {
     connectDirector(config_, *renderer, nullptr, nullptr);
     AudioDevice audio(config_.audio);
     HeadlessApplication headless;
-    unsigned frames = config_.frames > 0 ? config_.frames : DEFAULT_OFFSCREEN_FRAMES;
-    bool launched = headless.run(app, frames);
+    const unsigned frames = config_.frames > 0    ? config_.frames
+                            : config_.beforeFrame ? std::numeric_limits<unsigned>::max()
+                                                  : DEFAULT_OFFSCREEN_FRAMES;
+    const bool launched = headless.run(app, 0);
+    while (launched && headless.getFramesRun() < frames &&
+           (!config_.beforeFrame || config_.beforeFrame(headless.getFramesRun())) &&
+           headless.runFrames(1) == 1) {
+    }
     framesRun_ = headless.getFramesRun();
     // The offscreen surface keeps the last frame after it is shown.
     Image last = renderer->readPixels();
@@ -247,8 +255,8 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
     setWindowIcon(window.get(), config_.iconPath);
     WindowState state{left, top, width, height, false};
     auto noteWindowedPlace = [&] {
-        if (SDL_GetWindowFlags(window.get()) &
-            (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
+        if (state.fullscreen || (SDL_GetWindowFlags(window.get()) &
+                                 (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
             return;
         SDL_GetWindowPosition(window.get(), &state.x, &state.y);
         SDL_GetWindowSize(window.get(), &state.width, &state.height);
@@ -257,9 +265,9 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
     // Leaving fullscreen puts the window back where it was (a desktop without a window manager would
     // leave it at the screen's size).
     auto toggleFullscreen = [&] {
+        noteWindowedPlace();
         state.fullscreen = !state.fullscreen;
-        if (state.fullscreen) noteWindowedPlace();
-        SDL_SetWindowFullscreen(window.get(), state.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        setDesktopFullscreen(window.get(), state.fullscreen);
         if (!state.fullscreen) {
             SDL_SetWindowSize(window.get(), state.width, state.height);
             SDL_SetWindowPosition(window.get(), state.x, state.y);
@@ -322,7 +330,7 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
     // frame's time or an event.
     director->setDrawOnlyChanges(true);
     director->requestRedraw();
-    bool paced = !renderer->hasVsync();
+    bool paced = !renderer->hasVsync() || config_.frameTime > 0;
     Uint64 frequency = SDL_GetPerformanceFrequency(), last = SDL_GetPerformanceCounter();
     bool quit = false;
     while (!quit && !director->isEnded()) {
@@ -390,14 +398,15 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
                     }
                     break;
                 case SDL_MOUSEBUTTONDOWN:
-                    if (view && event.button.button == SDL_BUTTON_LEFT && !touches.isDown(kMouseFinger)) {
+                    if (view && config_.pointerInput && event.button.button == SDL_BUTTON_LEFT &&
+                        !touches.isDown(kMouseFinger)) {
                         wheel.cancel();
                         if (config_.onPointer) config_.onPointer(std::nullopt);
                         touches.down(kMouseFinger, toDesign(event.button.x, event.button.y));
                     }
                     break;
                 case SDL_MOUSEMOTION:
-                    if (!view) break;
+                    if (!view || !config_.pointerInput) break;
                     if (touches.isDown(kMouseFinger)) {
                         touches.move(kMouseFinger, toDesign(event.motion.x, event.motion.y));
                     } else if (config_.onPointer) {
@@ -405,11 +414,11 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
                     }
                     break;
                 case SDL_MOUSEBUTTONUP:
-                    if (view && event.button.button == SDL_BUTTON_LEFT)
+                    if (view && config_.pointerInput && event.button.button == SDL_BUTTON_LEFT)
                         touches.up(kMouseFinger, toDesign(event.button.x, event.button.y));
                     break;
                 case SDL_MOUSEWHEEL:
-                    if (view && !touches.isDown(kMouseFinger)) {
+                    if (view && config_.pointerInput && !touches.isDown(kMouseFinger)) {
                         int x = 0, y = 0;
                         SDL_GetMouseState(&x, &y);
                         float steps = event.wheel.preciseY;
@@ -427,10 +436,15 @@ SdlApplication::Result SdlApplication::runWindow(Application& app) {
             last = SDL_GetPerformanceCounter();
             continue;
         }
+        if (config_.beforeFrame && !config_.beforeFrame(framesRun_)) break;
         Uint64 now = SDL_GetPerformanceCounter();
-        double dt = std::min(LONGEST_FRAME, static_cast<double>(now - last) / static_cast<double>(frequency));
+        double dt =
+            config_.frameTime > 0
+                ? config_.frameTime
+                : std::min(LONGEST_FRAME, static_cast<double>(now - last) / static_cast<double>(frequency));
         last = now;
-        captureNext = config_.frames > 0 && framesRun_ + 1 == config_.frames;
+        captureNext = (config_.frames > 0 && framesRun_ + 1 == config_.frames) ||
+                      (config_.beforeFrame && !config_.screenshotPath.empty());
         wheel.update(static_cast<float>(dt));
         if (captureNext) director->requestRedraw();
         director->mainLoop(static_cast<float>(dt));

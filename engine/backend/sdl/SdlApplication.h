@@ -12,11 +12,13 @@
 // window calls its terminate handler, then ends the director and quits.
 // The window shows the whole design area at any shape (View's whole-design mode): centred, the rest of
 // the window filled by a dimmed copy of the frame scaled to cover it. F11 and Alt+Enter toggle desktop
-// fullscreen; Ctrl+Q calls onQuit and quits; other keys go to onKey, and the pointer's design point
+// fullscreen (DesktopFullscreen.h: without a window manager to carry it out, the window covers its
+// display itself); Ctrl+Q calls onQuit and quits; other keys go to onKey, and the pointer's design point
 // while no button is held to onPointer. The window's last place and size are kept for getWindowState.
 // Offscreen mode: the software renderer on a surface, no display or video driver needed; frames run
 // at a fixed step through HeadlessApplication. In both modes a screenshot (PNG) of the last frame can
-// be written after the given number of frames.
+// be written after the given number of frames, and a frame hook (beforeFrame) may end the run before
+// any frame; with a fixed frame time as well, a window runs the same frames as offscreen (a replay).
 //
 // Installs the SDL services (image codec, font rasteriser) for its lifetime and sets the director's
 // view and draw hook. With audio set, each run also installs the SDL2_mixer audio engine (a run without
@@ -61,16 +63,23 @@ struct SdlAppConfig {
     int width = 450, height = 800;  // window points, or offscreen pixels
     Size designSize{720, 1280};     // the design resolution the view starts with (no-border)
     bool offscreen = false;
-    unsigned frames = 0;         // frames to run; 0 = until the window closes (offscreen: 60)
+    unsigned frames = 0;         // frames to run; 0 = until the window closes or beforeFrame ends the run
+                                 // (offscreen without beforeFrame: 60)
     std::string screenshotPath;  // written after the last frame when not empty
     bool vsync = true;
     WindowRenderer windowRenderer = WindowRenderer::Auto;
     bool audio = false;  // play sound through SDL2_mixer during the run (else the installed engine)
     Color4B clearColor{0, 0, 0, 255};
+    // Called before each frame with the frames run so far (0 before the first); false ends the run there.
+    // A run it may end keeps every frame drawn in a window for the screenshot.
+    std::function<bool(unsigned framesRun)> beforeFrame;
     // Window mode only.
-    std::optional<int> x, y;  // the window's position; unset: centred
-    bool fullscreen = false;  // start in desktop fullscreen
-    std::string iconPath;     // a PNG for the window's icon; empty or unreadable: none
+    float frameTime = 0;       // seconds each frame moves the game on, paced to real time; 0: the time
+                               // measured since the last frame
+    bool pointerInput = true;  // false: the mouse and wheel do not touch the game
+    std::optional<int> x, y;   // the window's position; unset: centred
+    bool fullscreen = false;   // start in desktop fullscreen
+    std::string iconPath;      // a PNG for the window's icon; empty or unreadable: none
     std::function<void(const KeyPress&)> onKey;
     std::function<void(std::optional<Vec2>)> onPointer;  // design point; nullopt when it left the window
     std::function<void()> onQuit;                        // before Ctrl+Q or closing the window quits

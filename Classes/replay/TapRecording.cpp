@@ -1,15 +1,30 @@
 // The recording file of played games (TapRecording.h).
-#include "tools/play/TapRecording.h"
+#include "Classes/replay/TapRecording.h"
 
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
+
+#include "Classes/PageData.h"
 
 namespace play {
 
 namespace {
 
 constexpr const char* kHeader = "tilepop taps 1";
+
+// The level number in a TiledMap<N>.tmx file name, 0 for any other name.
+int levelNumberOfFile(const std::string& file) {
+    const std::string name = std::filesystem::path(file).filename().string(), head = "TiledMap",
+                      tail = ".tmx";
+    if (name.size() <= head.size() + tail.size() || name.size() > head.size() + tail.size() + 3) return 0;
+    if (!name.starts_with(head) || !name.ends_with(tail)) return 0;
+    const std::string digits = name.substr(head.size(), name.size() - head.size() - tail.size());
+    if (digits[0] == '0' || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+    const int number = std::stoi(digits);
+    return number <= PageData::kLevelCount ? number : 0;
+}
 
 // A whole-line decimal number in [low, high]; false for anything else.
 bool readNumber(std::istringstream& in, long long low, long long high, long long& value) {
@@ -73,6 +88,33 @@ const char* nameOf(Button button) {
 }
 
 }  // namespace
+
+LevelSource LevelSource::path(const std::string& file) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, error);
+    return {levelNumberOfFile(file), error ? file : absolute.string()};
+}
+
+std::string LevelSource::describe() const {
+    return file.empty() ? "level " + std::to_string(level) : file;
+}
+
+std::string describeStep(const TapRecord& step) {
+    const std::string value = std::to_string(step.tag);
+    switch (step.button) {
+        case Button::Use:
+            return "the use button of prop " + value;
+        case Button::Buy:
+            return "the buy button of prop " + value;
+        case Button::Sale:
+            return "the sale button of prop " + value + "'s shop";
+        case Button::Paint:
+            return "the palette's colour " + value;
+        case Button::None:
+            break;
+    }
+    return "cell " + value;
+}
 
 bool writeRecording(const std::string& path, const std::vector<RecordedGame>& games, std::string& error) {
     std::ofstream out(path, std::ios::trunc);

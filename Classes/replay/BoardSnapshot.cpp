@@ -1,5 +1,5 @@
 // Reading the board back from the level screen's layers (BoardSnapshot.h).
-#include "tools/play/BoardSnapshot.h"
+#include "Classes/replay/BoardSnapshot.h"
 
 #include <cmath>
 

@@ -6,18 +6,34 @@
 //   tap 245 23                       (frame, cell tag)
 //   press 300 use 4                  (frame, button: use, buy or sale of prop 1-5, paint of colour 1-6)
 //   end
-// Reading reports the first bad line with its number and keeps nothing of a bad file.
-// Depends on LevelSource and Strategy.
+// Reading reports the first bad line with its number and keeps nothing of a bad file. The game replays
+// recordings (tilepop --replay) and the level tool makes and replays them (leveltool play), so the
+// format lives beside the game. Depends on Strategy and the game's level count.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "tools/play/PlayHarness.h"
-#include "tools/play/Strategy.h"
+#include "Classes/replay/Strategy.h"
 
 namespace play {
+
+// Where a game's level comes from: a level number (1-150, the resources' tiled/TiledMap<N>.tmx) or
+// a level file's path, kept absolute so that a recording replays from any folder (level then is the
+// number in a TiledMap<N>.tmx name, else 0).
+struct LevelSource {
+    int level = 0;
+    std::string file;
+
+    static LevelSource number(int n) { return {n, ""}; }
+    static LevelSource path(const std::string& file);
+    std::string describe() const;
+};
+
+// A button of the props a player presses: a prop's use or buy button in the bar, the prop shop's sale
+// button, or a colour of the paint palette. None stands for a tap on a board cell.
+enum class Button { None, Use, Buy, Sale, Paint };
 
 struct TapRecord {
     unsigned frame = 0;            // the game's frame counter when the finger went down
@@ -34,6 +50,9 @@ struct GameSpec {
     Strategy strategy = Strategy::Random;
     int turnCap = 1000;  // more than any level takes: a game still playing here is stuck
 };
+
+// A step for messages: "cell 23", "the use button of prop 4", "the palette's colour 2"...
+std::string describeStep(const TapRecord& step);
 
 struct RecordedGame {
     GameSpec spec;
