@@ -1,6 +1,7 @@
 // The desktop's keys on the game's screens (DesktopKeys.h).
 #include "Classes/DesktopKeys.h"
 
+#include <algorithm>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -66,8 +67,9 @@ VVMenu* uncoveredButton(const std::vector<VVMenu*>& drawn, const ButtonTest& wan
 // use button drawn above the guide's blocker). Null when the screen has none.
 ButtonTest enterFallback(VVScene* scene) {
     if (auto* map = pageOf<PageMap>(scene); map && map->scrollView) {
-        const engine::Node* current =
-            map->scrollView->getContainer()->getChildByTag(PageData::getInstance()->currentLevel);
+        // A fresh record names no level yet: its avatar stands on level 1.
+        const int level = std::clamp(PageData::getInstance()->currentLevel, 1, PageData::kLevelCount);
+        const engine::Node* current = map->scrollView->getContainer()->getChildByTag(level);
         return [current](const VVMenu& button) { return &button == current; };
     }
     if (auto* page = pageOf<PageRun>(scene); page && page->hudLayer->getChildByTag(PageRun::kGuideDimTag)) {

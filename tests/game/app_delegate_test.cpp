@@ -190,7 +190,8 @@ TEST_F(Game, ClosingTheWindowWritesTheRecord) {
 }
 
 // The keys on the map reach the popup on top: Escape closes the shop opened over the booster
-// selection (not the selection under it), then the selection, then goes home; Enter opens the current level and starts it.
+// selection (not the selection under it), then the selection, then goes home; Enter opens the current level
+// and starts it.
 TEST_F(Game, KeysOnTheMapReachThePopupOnTop) {
     const auto selectionOpen = [] {
         auto* map = pageOf<PageMap>(vv_sceneGetRunning());
@@ -244,8 +245,15 @@ TEST_F(Game, KeysOnTheMapReachThePopupOnTop) {
         }
         TearDown();
     }
-    // The keyboard alone: Enter opens the current level's selection, Enter again starts the level
-    // through the tips screen.
+    // The keyboard alone: Enter opens the current level's selection (level 1 on a fresh record), Enter
+    // again starts the level through the tips screen.
+    SetUp();
+    PageData::getInstance()->reset();
+    launch(2, &PageMap::createScene);
+    headless_->pressKey(engine::Key::Enter);
+    run(90);
+    EXPECT_TRUE(selectionOpen()) << "a fresh record";
+    TearDown();
     SetUp();
     PageData::getInstance()->levelOpen.fill(1);
     PageData::getInstance()->currentLevel = 3;
