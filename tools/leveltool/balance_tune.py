@@ -46,7 +46,8 @@ def aim(level, kind):
     if kind[level] != "breather":
         return level_aim(level, kind)
     around = [level_aim(n, kind) for n in (level - 1, level + 1) if n in kind]
-    return min(1.0, max(centre(level) + BREATHER_LIFT, sum(around) / len(around) + BREATHER_LIFT_CHECK + EDGE))
+    above = sum(around) / len(around) + BREATHER_LIFT_CHECK + EDGE
+    return min(1.0, max(centre(level) + BREATHER_LIFT, above))
 
 
 def new_limit(limit, mode, rate, target):
@@ -59,6 +60,7 @@ def new_limit(limit, mode, rate, target):
     changed = limit + step if miss > 0 else limit - step
     # A limit already beyond the floor or the cap is not pulled back to it in one go.
     return min(max(highest, limit), max(min(lowest, limit), changed))
+
 
 COLOURS = ("yellow", "fuchsia", "red", "blue", "green", "navy")
 
