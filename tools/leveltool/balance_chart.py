@@ -55,7 +55,7 @@ def misses(rates, kind):
     return found
 
 
-def draw(rates, kind, strategy, out):
+def draw(rates, kind, strategy, seeds, out):
     import matplotlib
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
@@ -76,7 +76,7 @@ def draw(rates, kind, strategy, out):
     ax.set_ylim(0, 102)
     ax.set_xlabel("level")
     ax.set_ylabel("win rate (%)")
-    ax.set_title(f"Win rate by level, {strategy} bot")
+    ax.set_title(f"Win rate by level, {strategy} bot, {seeds} seeds per level")
     ax.legend(loc="lower left", ncol=6, fontsize=8)
     ax.grid(alpha=0.3)
     fig.tight_layout()
@@ -94,9 +94,10 @@ def main():
     with open(a.data, encoding="utf-8") as fh:
         kind = kinds(json.load(fh))
     with open(a.csv, encoding="utf-8") as fh:
-        rates = {int(row["level"]): float(row["win_rate"]) for row in csv.DictReader(fh)}
+        rows = list(csv.DictReader(fh))
+    rates = {int(row["level"]): float(row["win_rate"]) for row in rows}
     if a.out:
-        draw(rates, kind, a.strategy, a.out)
+        draw(rates, kind, a.strategy, min(int(row["games"]) for row in rows), a.out)
     if a.check:
         found = misses(rates, kind)
         print("\n".join(found) if found else "every level in the band")
