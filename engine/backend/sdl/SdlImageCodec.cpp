@@ -94,6 +94,12 @@ bool SdlImageCodec::decode(const std::vector<std::uint8_t>& bytes, Image& image,
                 " is empty or beyond the image limits";
         return false;
     }
+    // SDL2_image's PNG reader ignores short reads: a chunk running past the end of the data has libpng
+    // read the same stale bytes for ever. A PNG is only handed on when its chunks run whole to IEND.
+    if (header.format == ImageFormat::Png && !header.chunksWhole) {
+        error = "the PNG is cut short or its chunks are garbled";
+        return false;
+    }
     if (header.format == ImageFormat::Png && header.plainRgba8 && decodePlainPng(bytes, image, error))
         return true;
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
