@@ -1,7 +1,7 @@
 // The ad slot's timing gates on a set clock, the rating offer and the promotions on the desktop (no ad
 // networks), the brand tables and the online settings file, and the desktop's confirmed link opening
 // with a recording script in place of the browser opener.
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <chrono>
 #include <filesystem>
@@ -173,8 +173,9 @@ TEST_F(Online, LinksOpenOnlyConfirmedAndOnlyForTheWeb) {
     vv_osConfirmURL("T", "X", "HTTPS://b.example/", "Y", "N");
     answer = desktop::Answer::No;
     vv_osShowLink("https://c.example/");
-    EXPECT_EQ(opened(2),
-              (std::vector<std::string>{"https://a.example/x;touch${IFS}pwned$(id)", "HTTPS://b.example/"}));
+    // Each opener runs as its own process: they may record in either order.
+    EXPECT_THAT(opened(2), testing::UnorderedElementsAre("https://a.example/x;touch${IFS}pwned$(id)",
+                                                         "HTTPS://b.example/"));
     EXPECT_FALSE(std::filesystem::exists("pwned"));
     EXPECT_EQ(questions.size(), 3u);  // the refused links ask nothing
     EXPECT_EQ(boxes.size(), 2u);      // but say why
