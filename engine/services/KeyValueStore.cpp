@@ -62,7 +62,9 @@ struct KeyValueStore::Database {
     static OpenStatus classify(int rc, bool schemaStep) {
         int primary = rc & 0xff;
         if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) return OpenStatus::Corrupt;
-        if (schemaStep && primary == SQLITE_ERROR) return OpenStatus::Corrupt;
+        // A file SQLite may only read (a newer write format) that has no table of ours yet: nothing of
+        // ours to keep, and nothing can be saved into it.
+        if (schemaStep && (primary == SQLITE_ERROR || primary == SQLITE_READONLY)) return OpenStatus::Corrupt;
         return OpenStatus::Failed;
     }
 
@@ -190,8 +192,8 @@ KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
                        why.c_str());
             return;
         }
-        logMessage("store '%s' is %s (%s); moved to '%s', %s", path_.c_str(), state, why.c_str(), backup->c_str(),
-                   readable ? "its values go to a new store" : "starting empty");
+        logMessage("store '%s' is %s (%s); moved to '%s', %s", path_.c_str(), state, why.c_str(),
+                   backup->c_str(), readable ? "its values go to a new store" : "starting empty");
         database = std::make_unique<Database>();
         std::map<std::string, std::string, std::less<>> rows;  // none: the file was just moved away
         status = database->open(path_, rows, why);

@@ -242,6 +242,30 @@ TEST_F(KeyValueStoreTest, StoreThatReadsButCannotBeWrittenMovesAsideAndKeepsItsV
     EXPECT_EQ(again.getStringForKey("sound"), "0");
 }
 
+// The same header on a database without our table (found by the fuzzer): making the table is a write
+// SQLite refuses, so the store could never save. The file is moved aside and a new store starts.
+TEST_F(KeyValueStoreTest, ReadOnlyDatabaseWithoutOurTableMovesAsideAndANewStoreSaves) {
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE other(x)", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    std::string bytes = readFile(path_);
+    bytes[18] = 3;  // the file format write version
+    writeFile(path_, bytes);
+    testing::internal::CaptureStderr();
+    {
+        KeyValueStore store(path_);
+        store.setStringForKey("data", "progress");
+        EXPECT_TRUE(store.flush());
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(readFile(path_ + ".corrupt"), bytes);
+    KeyValueStore again(path_);
+    EXPECT_EQ(again.getStringForKey("data"), "progress");
+}
+
 TEST_F(KeyValueStoreTest, FailedFlushKeepsChangesForTheNextOne) {
     KeyValueStore store(path_);
     store.setStringForKey("k", "v");
