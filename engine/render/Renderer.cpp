@@ -54,24 +54,24 @@ AffineTransform Renderer::getWorldToFrame() const {
     return {1, 0, 0, -1, 0, getFrameSize().height};
 }
 
+bool Renderer::countDraw(std::size_t count) {
+    if (count == 0) return false;
+    if (auto clip = getEffectiveClip(); clip && (clip->width <= 0 || clip->height <= 0)) return false;
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<unsigned>(count / 3);
+    return true;
+}
+
 void Renderer::drawTriangles(TextureHandle texture, const Vertex* vertices, std::size_t count,
                              BlendMode blend) {
     count -= count % 3;
-    if (count == 0) return;
-    if (auto clip = getEffectiveClip(); clip && (clip->width <= 0 || clip->height <= 0)) return;
-    ++stats_.drawCalls;
-    stats_.triangles += static_cast<unsigned>(count / 3);
-    submitTriangles(texture, vertices, count, blend);
+    if (countDraw(count)) submitTriangles(texture, vertices, count, blend);
 }
 
 void Renderer::drawQuadBatch(TextureHandle texture, const Vertex* vertices, std::size_t count,
                              BlendMode blend) {
     count -= count % 6;
-    if (count == 0) return;
-    if (auto clip = getEffectiveClip(); clip && (clip->width <= 0 || clip->height <= 0)) return;
-    ++stats_.drawCalls;
-    stats_.triangles += static_cast<unsigned>(count / 3);
-    submitQuadBatch(texture, vertices, count, blend);
+    if (countDraw(count)) submitQuadBatch(texture, vertices, count, blend);
 }
 
 void Renderer::drawQuad(Texture2D* texture, const Vec2 corners[4], const Vec2 texCoords[4], Color4B color,

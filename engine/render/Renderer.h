@@ -149,6 +149,8 @@ protected:
 
 private:
     void updateClip();
+    // False for nothing to draw or an empty clip; otherwise counts the call and its triangles.
+    bool countDraw(std::size_t count);
     void drawMeshAsIs(Texture2D* texture, const Vertex* nodeSpace, std::size_t count, Color4B color,
                       const AffineTransform& nodeToWorld, BlendMode blend);
     void drawMeshThroughColorMatrix(Texture2D* texture, const Vertex* nodeSpace, std::size_t count,
